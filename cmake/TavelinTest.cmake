@@ -1,0 +1,39 @@
+# tavelin_add_test(NAME SOURCES... LIBS ...): one GoogleTest executable per unit.
+find_package(GTest REQUIRED)
+function(tavelin_add_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_compile_options(${name} PRIVATE ${TAVELIN_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        TAVELIN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+endfunction()
+
+# tavelin_add_fuzz(NAME SOURCES... LIBS ... [SECONDS n]): a libFuzzer target that the
+# suite runs briefly over its seed corpus.
+function(tavelin_add_fuzz name)
+    cmake_parse_arguments(F "" "SECONDS;CORPUS" "SOURCES;LIBS" ${ARGN})
+    if(NOT TAVELIN_FUZZ)
+        return()
+    endif()
+    if(NOT F_SECONDS)
+        set(F_SECONDS 20)
+    endif()
+    add_executable(${name} ${F_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -g)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+    set(seeds "")
+    if(F_CORPUS)
+        set(seeds ${F_CORPUS})
+    endif()
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+            sh -c "mkdir -p '${corpus}' && exec \"$0\" -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 -max_len=65536 '${corpus}' ${seeds}"
+            $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS fuzz)
+endfunction()
