@@ -1,0 +1,265 @@
+#include "RichTextView.h"
+
+#include "platform/rtf/RtfCodePage.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace {
+
+// The view's plain text knows a line break inside a paragraph as VT, as the
+// Windows control did; the document holds it as U+2028.
+constexpr char16_t LineBreak = 0x2028;
+constexpr char16_t VerticalTab = 0x0B;
+
+QString withVerticalTabs(QString s) {
+    s.replace(QChar(LineBreak), QChar(VerticalTab));
+    return s;
+}
+
+// RTF travels in QStrings whose characters stand for bytes; a character beyond a byte
+// can only have come from elsewhere, and goes in as the \u escape that means it.
+QByteArray rtfBytes(const QString& rtf) {
+    QByteArray out;
+    out.reserve(rtf.size());
+    for (QChar c : rtf) {
+        if (c.unicode() <= 0xFF)
+            out.append(char(c.unicode()));
+        else
+            out.append("\\u" + QByteArray::number(int(qint16(c.unicode()))) + '?');
+    }
+    return out;
+}
+
+} // namespace
+
+RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent) {
+    // Verse files are loaded and cut apart thousands of times per session; an undo
+    // history would keep every removed paragraph alive.
+    document()->setUndoRedoEnabled(false);
+    setUndoRedoEnabled(false);
+}
+
+QString RichTextView::text() const {
+    const QTextDocument* doc = document();
+    QString out;
+    out.reserve(doc->characterCount() + doc->blockCount());
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (b != doc->begin()) out += QStringLiteral("\r\n");
+        out += b.text();
+    }
+    return withVerticalTabs(out);
+}
+
+void RichTextView::setText(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QChar('\r'), QChar('\n'));
+    s.replace(QChar(VerticalTab), QChar(LineBreak));
+    // Frame markers and object characters would change the document's structure.
+    for (QChar& c : s) {
+        const char16_t u = c.unicode();
+        if (u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC) c = QChar::ReplacementCharacter;
+    }
+    QTextDocument* doc = document();
+    doc->clear();
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{font().family()});
+    format.setFontPointSize(font().pointSizeF());
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.setBlockCharFormat(format);
+    cursor.insertText(s, format);
+    cursor.endEditBlock();
+    setCurrentCharFormat(format);
+    moveCursor(QTextCursor::Start);
+}
+
+QString RichTextView::textRtf() const {
+    return QString::fromLatin1(rtf::write(*document()));
+}
+
+void RichTextView::setTextRtf(const QString& rtf) {
+    if (rtf.isEmpty()) {
+        document()->clear();
+        return;
+    }
+    if (rtf::read(rtfBytes(rtf), document()) == rtf::ReadStatus::NotRtf) {
+        setText(rtf); // what is not RTF shows as the text it is
+        return;
+    }
+    moveCursor(QTextCursor::Start);
+}
+
+int RichTextView::toDocumentPosition(qint64 plain) const {
+    const QTextDocument* doc = document();
+    // Block b starts at plain position position(b) + b: every earlier paragraph end
+    // counts one character more in plain text (CR LF) than in the document.
+    int lo = 0;
+    int hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (doc->findBlockByNumber(mid).position() + qint64(mid) <= plain)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock b = doc->findBlockByNumber(lo);
+    const qint64 offset = std::max<qint64>(plain - (b.position() + qint64(lo)), 0);
+    const int textLength = b.length() - 1;
+    // Beyond the text lies CR, then LF: both fall on the paragraph end.
+    return b.position() + int(std::min<qint64>(offset, textLength));
+}
+
+qint64 RichTextView::toPlainPosition(int position) const {
+    return position + qint64(document()->findBlock(position).blockNumber());
+}
+
+qint64 RichTextView::plainLength() const {
+    const QTextDocument* doc = document();
+    return qint64(doc->characterCount() - 1) + doc->blockCount() - 1;
+}
+
+qint64 RichTextView::selStart() const {
+    return toPlainPosition(textCursor().selectionStart());
+}
+
+qint64 RichTextView::selLength() const {
+    const QTextCursor c = textCursor();
+    return toPlainPosition(c.selectionEnd()) - toPlainPosition(c.selectionStart());
+}
+
+void RichTextView::setSelStart(qint64 start) {
+    QTextCursor c = textCursor();
+    c.setPosition(toDocumentPosition(std::clamp<qint64>(start, 0, plainLength())));
+    setTextCursor(c);
+}
+
+void RichTextView::setSelLength(qint64 length) {
+    QTextCursor c = textCursor();
+    const qint64 start = toPlainPosition(c.selectionStart());
+    const qint64 end = std::clamp<qint64>(start + length, 0, plainLength());
+    c.setPosition(toDocumentPosition(std::min(start, end)));
+    c.setPosition(toDocumentPosition(std::max(start, end)), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString RichTextView::selText() const {
+    QString s = textCursor().selectedText();
+    s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return withVerticalTabs(s);
+}
+
+QString RichTextView::selRtf() const {
+    const QTextCursor c = textCursor();
+    return QString::fromLatin1(rtf::write(*document(), c.selectionStart(), c.selectionEnd()));
+}
+
+void RichTextView::setSelRtf(const QString& rtf) {
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    c.removeSelectedText();
+    if (!rtf.isEmpty() && rtf::insert(rtfBytes(rtf), c) == rtf::ReadStatus::NotRtf)
+        c.insertText(rtf);
+    c.endEditBlock();
+    setTextCursor(c);
+}
+
+bool RichTextView::loadFile(const QString& path, int kind) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    if (kind == Rtf && rtf::read(bytes, document()) != rtf::ReadStatus::NotRtf) {
+        moveCursor(QTextCursor::Start);
+        return true;
+    }
+    // Plain 8-bit text, and an "RTF" file that is none, shows as Windows-1252 text.
+    setText(rtf::decodeCodePage(bytes, 1252));
+    return true;
+}
+
+bool RichTextView::saveFile(const QString& path, int kind) const {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes =
+        kind == PlainText ? rtf::toWindows1252(text()) : rtf::write(*document());
+    if (file.write(bytes) != bytes.size()) return false;
+    return file.commit();
+}
+
+qsizetype RichTextView::paragraphCount() const {
+    return document()->blockCount();
+}
+
+QString RichTextView::paragraphText(qsizetype index) const {
+    const QTextBlock b = document()->findBlockByNumber(int(index));
+    if (!b.isValid()) return {};
+    QString s = withVerticalTabs(b.text());
+    if (b.next().isValid()) s += QStringLiteral("\r\n");
+    return s;
+}
+
+QString RichTextView::paragraphRtf(qsizetype index) const {
+    const QTextBlock b = document()->findBlockByNumber(int(index));
+    if (!b.isValid()) return {};
+    const int end = b.next().isValid() ? b.next().position() : -1;
+    return QString::fromLatin1(rtf::write(*document(), b.position(), end));
+}
+
+void RichTextView::removeLeadingParagraphs(qsizetype count) {
+    if (count <= 0) return;
+    QTextDocument* doc = document();
+    QTextCursor c(doc);
+    const QTextBlock keep = doc->findBlockByNumber(int(std::min<qsizetype>(count, INT_MAX)));
+    if (keep.isValid())
+        c.setPosition(keep.position(), QTextCursor::KeepAnchor);
+    else
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+}
+
+QString RichTextView::fontName() const {
+    return font().family();
+}
+
+void RichTextView::setFontName(const QString& name) {
+    QFont f = font();
+    f.setFamily(name);
+    setFont(f);
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{name});
+    applyToAll(format);
+}
+
+double RichTextView::fontSize() const {
+    return font().pointSizeF();
+}
+
+bool RichTextView::setFontSize(double points) {
+    if (!(points >= MinFontSize && points <= MaxFontSize)) return false;
+    QFont f = font();
+    f.setPointSizeF(points);
+    setFont(f);
+    QTextCharFormat format;
+    format.setFontPointSize(points);
+    applyToAll(format);
+    return true;
+}
+
+void RichTextView::applyToAll(const QTextCharFormat& format) {
+    // As in the Windows control, the font of the view is the font of all its text.
+    QTextCursor c(document());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.mergeCharFormat(format);
+    c.mergeBlockCharFormat(format);
+    c.endEditBlock();
+    mergeCurrentCharFormat(format);
+}
