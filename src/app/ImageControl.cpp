@@ -1,0 +1,60 @@
+#include "app/ImageControl.h"
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "app/LayoutMath.h"
+
+ImageControl::ImageControl(const QString& name, bool stretch, QWidget* parent)
+    : QWidget(parent), m_stretch(stretch) {
+    setObjectName(name);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+QString ImageControl::picturePath(int number) {
+    return QStringLiteral(":/pictures/%1.svg").arg(number);
+}
+
+bool ImageControl::loadPicture(int number) {
+    const QString path = picturePath(number);
+    if (!QFile::exists(path)) return false;
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) return false;
+    m_number = number;
+    m_path = path;
+    m_pictureSize = renderer.defaultSize();
+    m_cache = QPixmap();
+    update();
+    return true;
+}
+
+QSize ImageControl::pictureSizeTwips() const { return m_pictureSize * TwipsPerPixel; }
+
+void ImageControl::paintEvent(QPaintEvent*) {
+    if (m_path.isEmpty() || width() <= 0 || height() <= 0) return;
+    const qreal dpr = devicePixelRatioF();
+    const QSize target = (m_stretch ? size() : m_pictureSize) * dpr;
+    if (m_cache.size() != target) {
+        // Rendered once per size and pixel density, not on every repaint.
+        QSvgRenderer renderer(m_path);
+        QPixmap pixmap(target);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        renderer.render(&p);
+        p.end();
+        pixmap.setDevicePixelRatio(dpr);
+        m_cache = pixmap;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_cache);
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void ImageControl::mouseMoveEvent(QMouseEvent*) { emit hovered(); }

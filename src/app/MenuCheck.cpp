@@ -1,0 +1,117 @@
+// Check marks, captions, reading mode, timer, panel 1 and the design, all derived
+// from the settings again on every run.
+#include "app/FrmTip.h"
+#include "platform/FileServices.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+const QString Opt = QStringLiteral("Optionen");
+}
+
+void FrmTip::Menüchecken() {
+    bool failed = false;
+    const QString folder = m_services.paths.programFolder;
+    const auto number = [this](const char* key, double def) {
+        return m_store.readNumber(Opt, QString::fromUtf8(key), def);
+    };
+
+    const QString archive = Files::firstMatch(folder, QStringLiteral("*entpacken*.exe"));
+    setMenuEnabled(QStringLiteral("mnuEntpacken"),
+                   !archive.isEmpty() && Files::fileExists(Files::join(folder, archive)));
+    setMenuEnabled(QStringLiteral("mnuZwischenablage"),
+                   m_services.launcher->programExists(QStringLiteral("xclipboard")) ||
+                       m_services.launcher->programExists(QStringLiteral("copyq")));
+
+    if (number("QuickTipp", 1) > 0) {
+        setMenuChecked(QStringLiteral("mnuQuickTipp"), true);
+        m_state.StartTipp = 0;
+    } else {
+        setMenuChecked(QStringLiteral("mnuQuickTipp"), false);
+        m_state.StartTipp = 1;
+    }
+
+    for (const char* name :
+         {"mnuBildübergang5", "mnuBildübergang6", "mnuBildübergang12", "mnuBildübergang23",
+          "mnuBriefpapierwechselautom", "mnuStartdateiEinAus", "mnuRekorder1", "mnuRekorder2",
+          "mnuRekorder3", "mnuMusikEinAus", "mnuGrau", "mnuGelb"})
+        setMenuChecked(QString::fromUtf8(name), false);
+
+    if (number("HTML-Briefpapierwechsel autom.", 0) > 0)
+        setMenuChecked(QStringLiteral("mnuBriefpapierwechselautom"), true);
+    const bool startFile = number("Startdatei Ein/Aus", 0) > 0;
+    if (startFile) setMenuChecked(QStringLiteral("mnuStartdateiEinAus"), true);
+
+    if (number("Musik Ein/Aus", 0) > 0) {
+        setMenuChecked(QStringLiteral("mnuMusikEinAus"), true);
+        setImageVisible(QStringLiteral("Picture2A"), false);
+    } else {
+        setImageVisible(QStringLiteral("Picture2A"), true);
+        m_services.music->unload();
+    }
+    setMenuCaption(QStringLiteral("mnuMusikDatei"),
+                   QStringLiteral("Musikdatei... ") +
+                       m_store.readText(Opt, QStringLiteral("Musikdatei"),
+                                        programFolderMusicFile()));
+
+    const double direction = number("<>Nächster Vers", 0);
+    if (direction == 1) setMenuChecked(QStringLiteral("mnuRekorder1"), true);
+    if (direction == 2) setMenuChecked(QStringLiteral("mnuRekorder2"), true);
+    if (direction == 3) setMenuChecked(QStringLiteral("mnuRekorder3"), true);
+
+    const double transition = number("Bildübergang", 0);
+    for (int t : {5, 6, 12, 23})
+        if (transition == t)
+            setMenuChecked(QStringLiteral("mnuBildübergang") + QString::number(t), true);
+
+    static const int intervals[] = {5, 10, 15, 20, 30, 60, 180};
+    for (int n : intervals)
+        setMenuChecked(QStringLiteral("mnuHTMLSekunden") + QString::number(n), false);
+    const double seconds = number("Sekunden", 0);
+    const QString tip = m_statusBar->panel1Tip();
+    if (seconds > 0) {
+        m_statusBar->setPanel1(tip + QStringLiteral("   Sek.:") +
+                               ReadingRules::numberText(seconds));
+        m_timer1->setEnabled(true);
+        for (int n : intervals)
+            if (seconds == n)
+                setMenuChecked(QStringLiteral("mnuHTMLSekunden") + QString::number(n), true);
+    } else {
+        m_timer1->setEnabled(false);
+        m_statusBar->setPanel1(tip);
+    }
+    if (startFile) m_statusBar->setPanel1(tip + QStringLiteral("   SD"));
+
+    if (number("Design", 0) == 1) {
+        setMenuChecked(QStringLiteral("mnuGrau"), true);
+        if (!loadDesign(101)) failed = true;
+        setBarColor(QColor(178, 178, 178));
+        if (failed)
+            m_statusBar->setPanel1(m_statusBar->panel1() + QStringLiteral(" FEHLER [Design 1]"));
+    } else {
+        setMenuChecked(QStringLiteral("mnuGelb"), true);
+    }
+    if (number("Design", 0) == 2) {
+        if (!m_store.write(Opt, QStringLiteral("Design"), QStringLiteral("0"))) failed = true;
+        setMenuChecked(QStringLiteral("mnuGelb"), true);
+        if (!loadDesign(112)) failed = true;
+        setBarColor(QColor(233, 233, 0));
+        if (failed)
+            m_statusBar->setPanel1(m_statusBar->panel1() + QStringLiteral(" FEHLER [Design 2]"));
+    }
+}
+
+void FrmTip::mnuGelb_Click() {
+    m_store.write(Opt, QStringLiteral("Design"), QStringLiteral("2"));
+    Menüchecken();
+}
+
+void FrmTip::mnuGrau_Click() {
+    m_store.write(Opt, QStringLiteral("Design"), QStringLiteral("1"));
+    Menüchecken();
+}
+
+void FrmTip::toggleOption(const QString& entry, const QString& key, const QString& value) {
+    m_store.write(Opt, key, menuChecked(entry) ? QStringLiteral("0") : value);
+    Menüchecken();
+    DisplayCurrentTip();
+}

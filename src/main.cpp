@@ -1,0 +1,21 @@
+// Builds the real services and the main window, nothing else.
+#include <QApplication>
+#include <QLocale>
+
+#include "app/FrmTip.h"
+#include "platform/QtServices.h"
+#include "platform/SettingsStore.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavelin"));
+    QApplication::setOrganizationName(QStringLiteral("Tavelin"));
+    QApplication::setQuitOnLastWindowClosed(true);
+    QLocale::setDefault(QLocale::system());
+
+    const Paths paths = realPaths();
+    SettingsStore store(paths.configFolder);
+    FrmTip window(makeQtServices(paths), store);
+    window.start();
+    return app.exec();
+}

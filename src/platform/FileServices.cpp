@@ -1,0 +1,45 @@
+#include "platform/FileServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Files {
+
+bool fileExists(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    return info.isAbsolute() && info.isFile();
+}
+
+bool folderExists(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    return info.isAbsolute() && info.isDir();
+}
+
+QString firstMatch(const QString& folder, const QString& pattern) {
+    if (!folderExists(folder)) return QString();
+    QDir dir(folder);
+    dir.setNameFilters({pattern});
+    dir.setFilter(QDir::Files | QDir::Hidden);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList();
+    return names.isEmpty() ? QString() : names.first();
+}
+
+QString join(const QString& folder, const QString& name) {
+    return folder + QLatin1Char('/') + name;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace Files

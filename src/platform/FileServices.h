@@ -1,0 +1,17 @@
+#pragma once
+// File-system questions the procedures ask. A query that fails counts as "no".
+#include <QString>
+
+namespace Files {
+// True only for an existing file: false for a folder, "0" and the empty text.
+bool fileExists(const QString& path);
+bool folderExists(const QString& path);
+// Name (without folder) of the first file in the folder whose name matches the
+// wildcard pattern, letter case ignored; empty when none does. Files are taken in
+// name order, so the answer does not depend on the file system.
+QString firstMatch(const QString& folder, const QString& pattern);
+// folder + "/" + name.
+QString join(const QString& folder, const QString& name);
+// Writes bytes atomically (temporary file and rename); false when it cannot.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+}  // namespace Files

@@ -1,0 +1,102 @@
+#include "verses/LineReader.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+constexpr qsizetype ChunkSize = 64 * 1024;
+}
+
+bool LineFile::open(const QString& path) {
+    close();
+    if (!QFileInfo(path).isFile()) return false;
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    m_length = m_file.size();
+    m_buffer.clear();
+    m_bufferPos = 0;
+    m_bufferStart = 0;
+    return true;
+}
+
+void LineFile::close() {
+    if (m_file.isOpen()) m_file.close();
+    m_buffer.clear();
+    m_bufferPos = 0;
+    m_bufferStart = 0;
+    m_length = 0;
+}
+
+bool LineFile::atEnd() const {
+    return !m_file.isOpen() || m_bufferStart + m_bufferPos >= m_length;
+}
+
+bool LineFile::seek(qint64 bytePosition) {
+    if (!m_file.isOpen() || bytePosition < 1) return false;
+    const qint64 offset = bytePosition - 1;
+    if (!m_file.seek(offset)) return false;
+    m_buffer.clear();
+    m_bufferPos = 0;
+    m_bufferStart = offset;
+    return true;
+}
+
+bool LineFile::fill() {
+    // Drop what has been consumed, then append the next chunk.
+    if (m_bufferPos > 0) {
+        m_bufferStart += m_bufferPos;
+        m_buffer.remove(0, m_bufferPos);
+        m_bufferPos = 0;
+    }
+    const qsizetype old = m_buffer.size();
+    m_buffer.resize(old + ChunkSize);
+    const qint64 got = m_file.read(m_buffer.data() + old, ChunkSize);
+    m_buffer.resize(old + (got > 0 ? got : 0));
+    return got > 0;
+}
+
+bool LineFile::readLine(QByteArray& line) {
+    if (atEnd()) return false;
+    qsizetype scanFrom = m_bufferPos;
+    for (;;) {
+        const char* data = m_buffer.constData();
+        const void* cr = scanFrom < m_buffer.size()
+                             ? std::memchr(data + scanFrom, '\r',
+                                           static_cast<size_t>(m_buffer.size() - scanFrom))
+                             : nullptr;
+        if (cr) {
+            const qsizetype end = static_cast<const char*>(cr) - data;
+            // A CR at the end of the buffer may be followed by an LF in the next chunk.
+            if (end + 1 >= m_buffer.size() && m_bufferStart + m_buffer.size() < m_length) {
+                const qsizetype rel = end - m_bufferPos;
+                if (!fill()) return false;
+                scanFrom = m_bufferPos + rel;
+                continue;
+            }
+            line = m_buffer.mid(m_bufferPos, end - m_bufferPos);
+            m_bufferPos = end + 1;
+            if (m_bufferPos < m_buffer.size() && m_buffer.at(m_bufferPos) == '\n') ++m_bufferPos;
+            return true;
+        }
+        const qsizetype scanned = m_buffer.size() - m_bufferPos;
+        if (!fill()) {
+            // The last line has no line end.
+            line = m_buffer.mid(m_bufferPos);
+            m_bufferPos = m_buffer.size();
+            return true;
+        }
+        scanFrom = m_bufferPos + scanned;
+    }
+}
+
+qint64 randomBytePosition(qint64 length, float r) {
+    return static_cast<qint64>(std::floor(static_cast<double>(length) * r + 1.0));
+}
+
+QByteArray drawRandomLine(LineFile& file, float r) {
+    QByteArray line;
+    file.seek(randomBytePosition(file.length(), r));
+    file.readLine(line);  // the rest of the line the position fell in
+    file.readLine(line);  // past the end this fails and the rest above stays
+    return line;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The verse entries of the current file, first item 1.
+//
+// A plain-text file's lines are not decoded as they are read: the list keeps the
+// file's bytes once and where each line starts, and decodes an entry when it is used.
+// A 100 MB file thus costs about its own size in memory, not three times over.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class VerseList {
+public:
+    qsizetype count() const { return static_cast<qsizetype>(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    // Entry `index` (1-based); an empty text outside 1 .. count.
+    QString at(qint64 index) const;
+    bool contains(qint64 index) const { return index >= 1 && index <= count(); }
+
+    void clear();
+    void append(const QString& entry);
+    // Lines of a byte buffer: the buffer is shared, entries are decoded on use, as
+    // UTF-8 when `utf8` is set, otherwise as Windows-1252.
+    int addBuffer(std::shared_ptr<const QByteArray> bytes, bool utf8);
+    void appendLine(int buffer, qint64 start, qint64 length);
+
+    QStringList toStringList() const;
+
+private:
+    struct Entry {
+        qint64 start;   // byte offset in its buffer, or index into m_strings
+        qint64 length;  // -1 for a string entry
+        int buffer;
+    };
+    struct Buffer {
+        std::shared_ptr<const QByteArray> bytes;
+        bool utf8;
+    };
+    std::vector<Entry> m_entries;
+    std::vector<Buffer> m_buffers;
+    std::vector<QString> m_strings;
+};

@@ -1,0 +1,102 @@
+#include "Dump.h"
+
+#include <QAction>
+#include <QJsonArray>
+
+#include "ScriptedServices.h"
+#include "app/FrmTip.h"
+#include "platform/RichTextView.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+QJsonValue orNull(const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(); }
+
+QJsonArray pairs(const SettingsStore& store, const QString& section) {
+    QJsonArray out;
+    for (const auto& [key, value] : store.listSection(section)) out.append(QJsonArray{key, value});
+    return out;
+}
+
+QJsonObject stateOf(const FrmTipState& st) {
+    return QJsonObject{
+        {"Buch", st.Buch},
+        {"Fensterumstellung", st.Fensterumstellung},
+        {"StartTipp", st.StartTipp},
+        {"Versindex", st.Versindex},
+        {"Seitenindex", st.Seitenindex},
+        {"Verse", QJsonArray::fromStringList(st.Verse.toStringList())},
+        {"Wechselseiten", QJsonArray::fromStringList(st.Wechselseiten)},
+        {"DateiAnfang", st.DateiAnfang},
+        {"DateiEnde", st.DateiEnde},
+        {"Bild", st.Bild},
+        {"Recentzahl", st.Recentzahl},
+        {"Recentindex", st.Recentindex},
+        {"Uhr", st.Uhr},
+        {"Sekunden", st.Sekunden},
+    };
+}
+}  // namespace
+
+QJsonObject dumpState(FrmTip* w, const SettingsStore& store, const ScriptedState& s) {
+    QJsonObject d;
+    const FrmTipState empty;
+    d["caption"] = w ? w->windowTitle() : QString();
+    d["panel1"] = w ? w->statusBar1()->panel1() : QString();
+    d["panel1Tip"] = w ? w->statusBar1()->panel1Tip() : QString();
+    d["panel2"] = w ? w->statusBar1()->panel2() : QString();
+    if (w) {
+        RichTextView* t = w->text1();
+        d["text1"] = QJsonObject{{"text", t->text()},
+                                 {"rtf", t->textRtf()},
+                                 {"fontName", t->fontName()},
+                                 {"fontSize", t->fontSize()},
+                                 {"visible", !t->isHidden()}};
+    } else {
+        d["text1"] = QJsonValue();
+    }
+    d["picture1Visible"] = w ? w->picture1Visible() : false;
+    d["browserVisible"] = w ? w->browserVisible() : false;
+    d["browserPath"] = w ? w->browserPath() : QString();
+    d["check"] = w ? w->checkValue() : 0;
+    d["timer"] = s.timerEnabled;
+    d["cursor"] = (w && w->busy()) ? "busy" : "normal";
+    d["state"] = stateOf(w ? w->state() : empty);
+
+    QJsonObject menus;
+    QJsonObject controls;
+    QJsonObject pictures;
+    if (w) {
+        for (const QString& name : w->menuNames()) {
+            const QAction* a = w->menuAction(name);
+            menus[name] = QJsonObject{{"caption", a->isSeparator() ? "-" : a->text()},
+                                      {"checked", w->menuChecked(name)},
+                                      {"enabled", a->isEnabled()},
+                                      {"visible", a->isVisible()},
+                                      {"tag", w->menuTag(name)}};
+        }
+        for (const QString& name : w->controlNames()) {
+            const Rect r = w->controlBounds(name);
+            controls[name] = QJsonObject{{"left", r.left},
+                                         {"top", r.top},
+                                         {"width", r.width},
+                                         {"height", r.height},
+                                         {"visible", w->controlVisible(name)}};
+        }
+        for (const QString& name : w->imageNames()) pictures[name] = w->pictureOf(name);
+    }
+    d["menus"] = menus;
+    d["controls"] = controls;
+    d["pictures"] = pictures;
+    d["settings"] = QJsonObject{{"Optionen", pairs(store, QStringLiteral("Optionen"))},
+                                {"Merk_Liste", pairs(store, QStringLiteral("Merk_Liste"))}};
+    d["music"] = QJsonObject{{"loaded", s.musicLoaded}, {"file", s.musicFile}};
+    d["launches"] = s.launches;
+    d["clipboard"] =
+        QJsonObject{{"text", orNull(s.clipboardText)}, {"rtf", orNull(s.clipboardRtf)}};
+    d["messages"] = s.messages;
+    d["dialogs"] = s.dialogs;
+    d["unanswered"] = s.unanswered;
+    d["printed"] = s.printed;
+    d["info"] = QJsonObject{{"open", false}, {"text", ""}, {"pictures", QJsonObject{}}};
+    return d;
+}

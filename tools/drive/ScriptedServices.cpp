@@ -1,0 +1,191 @@
+#include "ScriptedServices.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+
+#include "app/FrmTip.h"
+
+namespace {
+
+class Clock : public IClock {
+public:
+    explicit Clock(ScriptedState& s) : m_s(s) {}
+    QDateTime now() const override { return m_s.now; }
+    ScriptedState& m_s;
+};
+
+class Random : public IRandom {
+public:
+    explicit Random(ScriptedState& s) : m_s(s) {}
+    // The own sequence is fixed, so a script gives the same dump on every run.
+    void seedFromClock() override {}
+    float next() override {
+        if (!m_s.randoms.empty()) {
+            const float r = m_s.randoms.front();
+            m_s.randoms.pop_front();
+            return r;
+        }
+        m_s.randomState ^= m_s.randomState >> 12;
+        m_s.randomState ^= m_s.randomState << 25;
+        m_s.randomState ^= m_s.randomState >> 27;
+        const quint64 bits = (m_s.randomState * 0x2545F4914F6CDD1DULL) >> 40;
+        return static_cast<float>(bits) / 16777216.0f;
+    }
+    ScriptedState& m_s;
+};
+
+class Dialogs : public IDialogs {
+public:
+    explicit Dialogs(ScriptedState& s) : m_s(s) {}
+    std::optional<QString> openFile(const OpenDialogRequest& r) override {
+        m_s.dialogs.append(QJsonObject{{"kind", "open"},
+                                       {"title", r.title},
+                                       {"filter", r.filter},
+                                       {"filterIndex", r.filterIndex},
+                                       {"initDir", r.initDir}});
+        if (m_s.openAnswers.empty()) {
+            ++m_s.unanswered;
+            return std::nullopt;
+        }
+        const QString answer = m_s.openAnswers.front();
+        m_s.openAnswers.pop_front();
+        if (answer.isNull()) return std::nullopt;
+        return answer;
+    }
+    MsgAnswer messageBox(const QString& title, const QString& text, MsgButtons buttons,
+                         MsgIcon icon, int defaultButton) override {
+        m_s.messages.append(QJsonObject{
+            {"title", title},
+            {"text", text},
+            {"buttons", buttons == MsgButtons::Ok ? "ok" : "okcancel"},
+            {"icon", icon == MsgIcon::Question ? "question" : "none"},
+            {"defaultButton", defaultButton}});
+        if (m_s.msgAnswers.empty()) {
+            ++m_s.unanswered;
+            return MsgAnswer::Cancel;
+        }
+        const MsgAnswer answer = m_s.msgAnswers.front();
+        m_s.msgAnswers.pop_front();
+        return answer;
+    }
+    bool choosePrinter() override {
+        m_s.dialogs.append(QJsonObject{{"kind", "printer"},
+                                       {"title", ""},
+                                       {"filter", ""},
+                                       {"filterIndex", 0},
+                                       {"initDir", ""}});
+        if (m_s.printerAnswers.empty()) {
+            ++m_s.unanswered;
+            return false;
+        }
+        const bool answer = m_s.printerAnswers.front();
+        m_s.printerAnswers.pop_front();
+        return answer;
+    }
+    ScriptedState& m_s;
+};
+
+class Launcher : public ILauncher {
+public:
+    explicit Launcher(ScriptedState& s) : m_s(s) {}
+    bool start(const QStringList& command) override {
+        const bool started = !command.isEmpty() && m_s.programs.contains(command.first());
+        m_s.launches.append(
+            QJsonObject{{"command", QJsonArray::fromStringList(command)}, {"started", started}});
+        return started;
+    }
+    bool programExists(const QString& name) const override { return m_s.programs.contains(name); }
+    ScriptedState& m_s;
+};
+
+class Clipboard : public IClipboard {
+public:
+    explicit Clipboard(ScriptedState& s) : m_s(s) {}
+    void clear() override {
+        m_s.clipboardText.reset();
+        m_s.clipboardRtf.reset();
+    }
+    void setText(const QString& text) override {
+        m_s.clipboardText = text;
+        m_s.clipboardRtf.reset();
+    }
+    void setRtf(const QString& rtf, const QString& plainText) override {
+        m_s.clipboardRtf = rtf;
+        m_s.clipboardText = plainText;
+    }
+    ScriptedState& m_s;
+};
+
+class Music : public IMusicPlayer {
+public:
+    explicit Music(ScriptedState& s) : m_s(s) {}
+    void play(const QString& path) override {
+        m_s.musicLoaded = true;
+        m_s.musicFile = path;
+    }
+    void unload() override { m_s.musicLoaded = false; }
+    bool isLoaded() const override { return m_s.musicLoaded; }
+    QString lastFile() const override { return m_s.musicFile; }
+    ScriptedState& m_s;
+};
+
+class Printer : public IPrinter {
+public:
+    explicit Printer(ScriptedState& s) : m_s(s) {}
+    bool printPicture(const QImage&) override {
+        ++m_s.printed;
+        return true;
+    }
+    ScriptedState& m_s;
+};
+
+class Screen : public IScreen {
+public:
+    explicit Screen(ScriptedState& s) : m_s(s) {}
+    QSize sizeTwips() const override { return m_s.screenTwips; }
+    bool hasWindowPositions() const override { return true; }
+    ScriptedState& m_s;
+};
+
+class Events : public IEventPump {
+public:
+    explicit Events(ScriptedState& s) : m_s(s) {}
+    // Keys queued with key-during-read are released here, as if the user had pressed
+    // them while the read was running.
+    void processEvents() override {
+        QCoreApplication::processEvents();
+        while (!m_s.keysDuringRead.empty() && m_s.window) {
+            const auto [code, shift] = m_s.keysDuringRead.front();
+            m_s.keysDuringRead.pop_front();
+            m_s.window->keyUp(code, shift);
+        }
+    }
+    ScriptedState& m_s;
+};
+
+class Timer : public ITimer {
+public:
+    explicit Timer(ScriptedState& s) : m_s(s) {}
+    void setEnabled(bool enabled) override { m_s.timerEnabled = enabled; }
+    bool isEnabled() const override { return m_s.timerEnabled; }
+    void setHandler(std::function<void()> onTick) override { m_s.timerHandler = std::move(onTick); }
+    ScriptedState& m_s;
+};
+
+}  // namespace
+
+Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
+    Services s;
+    s.paths = paths;
+    s.clock = std::make_shared<Clock>(state);
+    s.random = std::make_shared<Random>(state);
+    s.dialogs = std::make_shared<Dialogs>(state);
+    s.launcher = std::make_shared<Launcher>(state);
+    s.clipboard = std::make_shared<Clipboard>(state);
+    s.music = std::make_shared<Music>(state);
+    s.printer = std::make_shared<Printer>(state);
+    s.screen = std::make_shared<Screen>(state);
+    s.events = std::make_shared<Events>(state);
+    s.makeTimer = [&state] { return std::make_unique<Timer>(state); };
+    return s;
+}

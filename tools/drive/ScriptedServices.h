@@ -1,0 +1,34 @@
+#pragma once
+// Scripted stand-ins for the desktop services: what the script says, recorded for
+// the dump.
+#include <QJsonArray>
+#include <QList>
+#include <QPair>
+#include <deque>
+
+#include "platform/Services.h"
+
+class FrmTip;
+
+struct ScriptedState {
+    QDateTime now{QDate(2002, 12, 12), QTime(12, 0, 0)};
+    std::deque<float> randoms;
+    quint64 randomState = 0x2545F4914F6CDD1DULL;
+    QSize screenTwips{19200, 14400};
+    QStringList programs;
+    std::deque<QString> openAnswers;  // a null QString stands for Cancel
+    std::deque<MsgAnswer> msgAnswers;
+    std::deque<bool> printerAnswers;
+    std::deque<QPair<int, int>> keysDuringRead;
+    QJsonArray messages, dialogs, launches;
+    int unanswered = 0;
+    int printed = 0;
+    bool musicLoaded = false;
+    QString musicFile;
+    std::optional<QString> clipboardText, clipboardRtf;
+    bool timerEnabled = false;
+    std::function<void()> timerHandler;
+    FrmTip* window = nullptr;
+};
+
+Services makeScriptedServices(const Paths& paths, ScriptedState& state);

@@ -1,0 +1,170 @@
+// tavelin-drive: runs a script of user actions against the real main window and
+// writes the window's state as JSON lines. The end-to-end test harness.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QTextStream>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "Dump.h"
+#include "ScriptedServices.h"
+#include "app/FrmTip.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+[[noreturn]] void fail(int lineNo, const QString& message) {
+    std::cerr << "tavelin-drive: line " << lineNo << ": " << message.toStdString() << '\n';
+    std::exit(2);
+}
+
+struct Driver {
+    Paths paths;
+    ScriptedState state;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<FrmTip> window;
+    int lineNo = 0;
+
+    QString str(const QJsonArray& a, int i) {
+        if (i >= a.size() || !a[i].isString()) fail(lineNo, QStringLiteral("argument %1 must be a string").arg(i));
+        return a[i].toString();
+    }
+    double num(const QJsonArray& a, int i) {
+        if (i >= a.size() || !a[i].isDouble()) fail(lineNo, QStringLiteral("argument %1 must be a number").arg(i));
+        return a[i].toDouble();
+    }
+    FrmTip* needWindow() {
+        if (!window) fail(lineNo, QStringLiteral("no window yet: use [\"start\"] first"));
+        return window.get();
+    }
+
+    void run(const QJsonArray& a) {
+        const QString cmd = a.isEmpty() ? QString() : a[0].toString();
+        if (cmd == QLatin1String("set")) {
+            store->write(str(a, 1), str(a, 2), str(a, 3));
+        } else if (cmd == QLatin1String("unset")) {
+            store->remove(str(a, 1), str(a, 2));
+        } else if (cmd == QLatin1String("random")) {
+            for (int i = 1; i < a.size(); ++i) {
+                const double r = num(a, i);
+                if (r < 0 || r >= 1) fail(lineNo, QStringLiteral("random numbers lie in [0, 1)"));
+                state.randoms.push_back(static_cast<float>(r));
+            }
+        } else if (cmd == QLatin1String("now")) {
+            const QDateTime t = QDateTime::fromString(str(a, 1), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            if (!t.isValid()) fail(lineNo, QStringLiteral("bad time: ") + str(a, 1));
+            state.now = t;
+        } else if (cmd == QLatin1String("advance")) {
+            state.now = state.now.addMSecs(static_cast<qint64>(num(a, 1) * 1000));
+        } else if (cmd == QLatin1String("screen")) {
+            state.screenTwips = QSize(static_cast<int>(num(a, 1)), static_cast<int>(num(a, 2)));
+        } else if (cmd == QLatin1String("programs")) {
+            if (a.size() < 2 || !a[1].isArray()) fail(lineNo, QStringLiteral("programs takes a list"));
+            state.programs.clear();
+            for (const auto& v : a[1].toArray()) state.programs << v.toString();
+        } else if (cmd == QLatin1String("answer")) {
+            const QString kind = str(a, 1);
+            if (kind == QLatin1String("open")) {
+                if (a.size() > 2 && a[2].isNull())
+                    state.openAnswers.push_back(QString());
+                else
+                    state.openAnswers.push_back(str(a, 2));
+            } else if (kind == QLatin1String("msgbox")) {
+                state.msgAnswers.push_back(str(a, 2) == QLatin1String("ok") ? MsgAnswer::Ok
+                                                                            : MsgAnswer::Cancel);
+            } else if (kind == QLatin1String("printer")) {
+                state.printerAnswers.push_back(str(a, 2) == QLatin1String("ok"));
+            } else {
+                fail(lineNo, QStringLiteral("unknown answer kind: ") + kind);
+            }
+        } else if (cmd == QLatin1String("start")) {
+            if (window) fail(lineNo, QStringLiteral("the window is already started"));
+            window = std::make_unique<FrmTip>(makeScriptedServices(paths, state), *store, true);
+            state.window = window.get();
+            window->start();
+        } else if (cmd == QLatin1String("activate")) {
+            needWindow()->activate();
+        } else if (cmd == QLatin1String("click")) {
+            const QString name = str(a, 1);
+            if (name.startsWith(QLatin1String("Info."))) {
+                needWindow();  // the information dialog is not open
+            } else if (!needWindow()->click(name)) {
+                fail(lineNo, QStringLiteral("unknown control: ") + name);
+            }
+        } else if (cmd == QLatin1String("hover")) {
+            if (!needWindow()->hover(str(a, 1))) fail(lineNo, QStringLiteral("unknown control: ") + str(a, 1));
+        } else if (cmd == QLatin1String("key")) {
+            needWindow()->keyUp(static_cast<int>(num(a, 1)), a.size() > 2 ? static_cast<int>(num(a, 2)) : 0);
+        } else if (cmd == QLatin1String("key-during-read")) {
+            state.keysDuringRead.push_back({static_cast<int>(num(a, 1)), a.size() > 2 ? static_cast<int>(num(a, 2)) : 0});
+        } else if (cmd == QLatin1String("tick")) {
+            needWindow();
+            const int n = static_cast<int>(num(a, 1));
+            for (int i = 0; i < n; ++i)
+                if (state.timerEnabled && state.timerHandler) state.timerHandler();
+        } else if (cmd == QLatin1String("resize")) {
+            needWindow()->resizeInner(static_cast<int>(num(a, 1)), static_cast<int>(num(a, 2)));
+        } else if (cmd == QLatin1String("close")) {
+            needWindow()->close();
+        } else if (cmd == QLatin1String("dump")) {
+            const QJsonObject d = dumpState(window.get(), *store, state);
+            const QByteArray json = QJsonDocument(d).toJson(QJsonDocument::Compact);
+            std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        } else {
+            fail(lineNo, QStringLiteral("unknown command: ") + cmd);
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tavelin-drive"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Runs a script against the Tavelin window."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("program-folder"), QStringLiteral("Program folder."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("home"), QStringLiteral("The user's home."), QStringLiteral("DIR")});
+    parser.process(app);
+    if (!parser.isSet(QStringLiteral("program-folder")) || !parser.isSet(QStringLiteral("home"))) {
+        std::cerr << "usage: tavelin-drive --program-folder DIR --home DIR < script > dumps\n";
+        return 2;
+    }
+
+    Driver d;
+    const QString program = QDir(parser.value(QStringLiteral("program-folder"))).absolutePath();
+    const QString home = QDir(parser.value(QStringLiteral("home"))).absolutePath();
+    d.paths.programFolder = program;
+    d.paths.executablePath = program + QStringLiteral("/Tavelin");
+    d.paths.configFolder = home + QStringLiteral("/.config/Tavelin");
+    d.paths.desktopFolder = home + QStringLiteral("/Desktop");
+    d.paths.autostartFolder = home + QStringLiteral("/.config/autostart");
+    d.store = std::make_unique<SettingsStore>(d.paths.configFolder);
+
+    std::string raw;
+    while (std::getline(std::cin, raw)) {
+        ++d.lineNo;
+        const QString line = QString::fromStdString(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !doc.isArray())
+            fail(d.lineNo, QStringLiteral("not a JSON array: ") + error.errorString());
+        d.run(doc.array());
+    }
+    d.window.reset();
+    return 0;
+}
