@@ -37,6 +37,25 @@ QByteArray rtfBytes(const QString& rtf) {
     return out;
 }
 
+// Removes the cursor's selection. When it spans paragraph ends, the paragraph that
+// remains ends with the last paragraph's end, so it takes that paragraph's format and
+// mark format; Qt would keep the mark format of the first, which changes how an empty
+// paragraph that moves to the front is written.
+void removeSelection(QTextCursor& c) {
+    const QTextDocument* doc = c.document();
+    const QTextBlock first = doc->findBlock(c.selectionStart());
+    const QTextBlock last = doc->findBlock(c.selectionEnd());
+    if (first == last) {
+        c.removeSelectedText();
+        return;
+    }
+    const QTextBlockFormat format = last.blockFormat();
+    const QTextCharFormat mark = last.charFormat();
+    c.removeSelectedText();
+    c.setBlockFormat(format);
+    c.setBlockCharFormat(mark);
+}
+
 } // namespace
 
 RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent) {
@@ -164,7 +183,7 @@ QString RichTextView::selRtf() const {
 void RichTextView::setSelRtf(const QString& rtf) {
     QTextCursor c = textCursor();
     c.beginEditBlock();
-    c.removeSelectedText();
+    removeSelection(c);
     if (!rtf.isEmpty() && rtf::insert(rtfBytes(rtf), c) == rtf::ReadStatus::NotRtf)
         c.insertText(rtf);
     c.endEditBlock();
@@ -222,7 +241,9 @@ void RichTextView::removeLeadingParagraphs(qsizetype count) {
         c.setPosition(keep.position(), QTextCursor::KeepAnchor);
     else
         c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    c.removeSelectedText();
+    c.beginEditBlock();
+    removeSelection(c);
+    c.endEditBlock();
 }
 
 QString RichTextView::fontName() const {

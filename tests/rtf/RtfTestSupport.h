@@ -8,6 +8,12 @@
 #include <QTextFragment>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace rtftest {
 
 inline void ensureApp() {

@@ -1,0 +1,208 @@
+#include "platform/RichTextView.h"
+#include "RtfTestSupport.h"
+
+#include <QTemporaryDir>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class RichTextViewTest : public rtftest::AppTest {
+  protected:
+    RichTextView view;
+};
+
+QString crlf(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+TEST_F(RichTextViewTest, TextReportsParagraphEndsAsCrLf) {
+    struct Case {
+        const char* rtf;
+        const char16_t* text;
+    } cases[] = {
+        {R"({\rtf1 a\par b\par})", u"a\r\nb\r\n"},
+        {R"({\rtf1 a\par b})", u"a\r\nb"},
+        {R"({\rtf1 a\line b\par})", u"a\vb\r\n"},
+        {R"({\rtf1 })", u""},
+    };
+    for (const Case& c : cases) {
+        view.setTextRtf(QString::fromLatin1(c.rtf));
+        EXPECT_EQ(view.text(), QString::fromUtf16(c.text)) << c.rtf;
+    }
+}
+
+TEST_F(RichTextViewTest, TextPutSplitsAtAnyLineEnd) {
+    view.setText(QStringLiteral("a\r\nb\rc\nd\ve"));
+    EXPECT_EQ(view.document()->blockCount(), 4);
+    EXPECT_EQ(view.text(), QStringLiteral("a\r\nb\r\nc\r\nd\ve"));
+    EXPECT_EQ(view.document()->lastBlock().text(), QStringLiteral("d\u2028e"));
+}
+
+TEST_F(RichTextViewTest, TextPutUsesTheViewFont) {
+    view.setFontName(QStringLiteral("Arial"));
+    ASSERT_TRUE(view.setFontSize(20));
+    view.setText(QStringLiteral("x"));
+    EXPECT_TRUE(view.textRtf().contains(QStringLiteral("Arial;")));
+    EXPECT_TRUE(view.textRtf().contains(QStringLiteral("\\fs40 x")));
+}
+
+TEST_F(RichTextViewTest, TextRtfPut) {
+    view.setText(QStringLiteral("old"));
+    view.setTextRtf(QString());
+    EXPECT_EQ(view.text(), QString());
+    view.setTextRtf(QStringLiteral("kein RTF"));
+    EXPECT_EQ(view.text(), QStringLiteral("kein RTF"));
+    // Characters beyond a byte are taken for what they are.
+    view.setTextRtf(QStringLiteral("{\\rtf1 \u0434\\'e4}"));
+    EXPECT_EQ(view.text(), QStringLiteral("\u0434\u00e4"));
+}
+
+// Plain-text positions of "ab", CR LF, "cd", CR LF, "" and what they select.
+TEST_F(RichTextViewTest, SelectionInPlainTextPositions) {
+    view.setTextRtf(QStringLiteral("{\\rtf1 ab\\par cd\\par}"));
+    struct Case {
+        qint64 start, length;
+        const char* selText;
+        qint64 selStart, selLength; // as read back
+    } cases[] = {
+        {0, 2, "ab", 0, 2},
+        {0, 4, "ab\r\n", 0, 4},
+        {0, 3, "ab", 0, 2}, // ends between CR and LF: at the paragraph end
+        {4, 2, "cd", 4, 2},
+        {3, 3, "\r\nc", 2, 3}, // starts between CR and LF: at the paragraph end
+        {2, 100, "\r\ncd\r\n", 2, 6},
+        {100, 5, "", 8, 0},
+        {-3, 2, "ab", 0, 2},
+        {5, -3, "\r\nc", 2, 3},
+        {0, 8, "ab\r\ncd\r\n", 0, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << "+" << c.length);
+        view.setSelStart(c.start);
+        EXPECT_EQ(view.selLength(), 0);
+        view.setSelLength(c.length);
+        EXPECT_EQ(view.selText(), crlf(c.selText));
+        EXPECT_EQ(view.selStart(), c.selStart);
+        EXPECT_EQ(view.selLength(), c.selLength);
+    }
+}
+
+TEST_F(RichTextViewTest, SelectionRtf) {
+    view.setTextRtf(QStringLiteral("{\\rtf1 ab\\par {\\b cd}\\par ef}"));
+    view.setSelStart(4);
+    view.setSelLength(4);
+    const QString part = view.selRtf();
+    EXPECT_TRUE(part.startsWith(QStringLiteral("{\\rtf1\\ansi")));
+    EXPECT_TRUE(part.contains(QStringLiteral("\\b cd\\par")));
+    EXPECT_FALSE(part.contains(QStringLiteral("ab")));
+
+    view.setSelRtf(QString());
+    EXPECT_EQ(view.text(), QStringLiteral("ab\r\nef"));
+
+    view.setSelStart(2);
+    view.setSelRtf(part);
+    EXPECT_EQ(view.text(), QStringLiteral("abcd\r\n\r\nef"));
+}
+
+// The split of a verse file: the loop over selections and the paragraph members give
+// the same entries, and removing leading paragraphs leaves the same rest.
+TEST_F(RichTextViewTest, ParagraphSplitEqualsSelectionLoop) {
+    for (const char* name : {"lo-verse.rtf", "lo-styled.rtf", "wordpad.rtf", "wordpad-cp1251.rtf",
+                             "broken-truncated.rtf"}) {
+        SCOPED_TRACE(name);
+        const QString rtf = QString::fromLatin1(rtftest::fixture(name));
+
+        view.setTextRtf(rtf);
+        QStringList loopTexts, loopRtfs;
+        QStringList restAfter; // the view's RTF after each step
+        const qsizetype n = view.textRtf().count(QStringLiteral("\\par"));
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString text = view.text();
+            const qsizetype cr = text.indexOf(u'\r');
+            view.setSelStart(0);
+            view.setSelLength(cr < 0 ? text.size() : cr + 2);
+            if (!view.selText().isEmpty()) {
+                loopTexts << view.selText();
+                loopRtfs << view.selRtf();
+            }
+            view.setSelRtf(QString());
+            restAfter << view.textRtf();
+        }
+
+        RichTextView split;
+        split.setTextRtf(rtf);
+        QStringList texts, rtfs;
+        for (qsizetype i = 0; i < split.paragraphCount(); ++i) {
+            if (split.paragraphText(i).isEmpty()) continue;
+            texts << split.paragraphText(i);
+            rtfs << split.paragraphRtf(i);
+        }
+        EXPECT_EQ(texts, loopTexts);
+        EXPECT_EQ(rtfs, loopRtfs);
+
+        for (qsizetype k = 1; k <= n; k += 2) {
+            RichTextView rest;
+            rest.setTextRtf(rtf);
+            rest.removeLeadingParagraphs(k);
+            EXPECT_EQ(rest.textRtf(), restAfter[k - 1]) << "k=" << k;
+        }
+    }
+}
+
+TEST_F(RichTextViewTest, Files) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString rtfPath = dir.filePath(QStringLiteral("a.rtf"));
+    const QString txtPath = dir.filePath(QStringLiteral("a.txt"));
+
+    view.setTextRtf(QStringLiteral("{\\rtf1 \\'e4\\u8364?\\u1076?\\par b}"));
+    ASSERT_TRUE(view.saveFile(txtPath, RichTextView::PlainText));
+    QFile txt(txtPath);
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(txt.readAll(), QByteArray("\xe4\x80?\r\nb"));
+
+    ASSERT_TRUE(view.saveFile(rtfPath));
+    RichTextView other;
+    ASSERT_TRUE(other.loadFile(rtfPath));
+    EXPECT_EQ(other.textRtf(), view.textRtf());
+
+    ASSERT_TRUE(other.loadFile(txtPath, RichTextView::PlainText));
+    EXPECT_EQ(other.text(), QStringLiteral("\u00e4\u20ac?\r\nb"));
+
+    ASSERT_TRUE(other.loadFile(QStringLiteral(TAVELIN_TEST_DATA "/rtf/not-rtf.rtf")));
+    EXPECT_EQ(other.text(), QStringLiteral("Dies ist keine RTF-Datei.\r\nZweite Zeile \u00e4\r\n"));
+
+    EXPECT_FALSE(other.loadFile(dir.filePath(QStringLiteral("missing.rtf"))));
+    EXPECT_FALSE(view.saveFile(dir.filePath(QStringLiteral("no/such/dir.rtf"))));
+}
+
+TEST_F(RichTextViewTest, FontSizeLimits) {
+    view.setText(QStringLiteral("x"));
+    ASSERT_TRUE(view.setFontSize(10));
+    for (double refused : {0.0, 0.99, -5.0, 1638.5, 1e9, std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity()}) {
+        EXPECT_FALSE(view.setFontSize(refused)) << refused;
+        EXPECT_EQ(view.fontSize(), 10);
+    }
+    for (double accepted : {RichTextView::MinFontSize, 11.5, RichTextView::MaxFontSize}) {
+        EXPECT_TRUE(view.setFontSize(accepted)) << accepted;
+        EXPECT_EQ(view.fontSize(), accepted);
+    }
+    // A new size applies to text already there.
+    view.setTextRtf(QStringLiteral("{\\rtf1\\fs40 a\\par\\fs20 b}"));
+    ASSERT_TRUE(view.setFontSize(9));
+    EXPECT_EQ(view.textRtf().count(QStringLiteral("\\fs18")), 1);
+    EXPECT_FALSE(view.textRtf().contains(QStringLiteral("\\fs40")));
+    view.setFontName(QStringLiteral("Courier"));
+    EXPECT_EQ(view.fontName(), QStringLiteral("Courier"));
+    EXPECT_TRUE(view.textRtf().contains(QStringLiteral("Courier;")));
+}
+
+TEST_F(RichTextViewTest, UndoIsOff) {
+    EXPECT_FALSE(view.document()->isUndoRedoEnabled());
+    view.setTextRtf(QStringLiteral("{\\rtf1 a}"));
+    EXPECT_FALSE(view.document()->isUndoRedoEnabled());
+}
+
+} // namespace
