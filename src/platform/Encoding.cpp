@@ -114,6 +114,13 @@ QStringDecoder decoderFor(int codePage) {
     return QStringDecoder();
 }
 
+// QString::fromUtf8 swallows a byte-order mark at the start; a second mark after the
+// one decodeText drops is text (U+FEFF) and must stay.
+QString utf8Keeping(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 } // namespace
 
 namespace Encoding {
@@ -192,8 +199,8 @@ QByteArray toWindows1252(QStringView text, bool* lossless) {
 }
 
 QString decodeText(QByteArrayView bytes) {
-    if (hasUtf8Bom(bytes)) return QString::fromUtf8(bytes.sliced(3));
-    if (isValidUtf8(bytes)) return QString::fromUtf8(bytes);
+    if (hasUtf8Bom(bytes)) return utf8Keeping(bytes.sliced(3));
+    if (isValidUtf8(bytes)) return utf8Keeping(bytes);
     return fromWindows1252(bytes);
 }
 

@@ -237,13 +237,12 @@ struct ParseResult {
 
 ParseResult parse(const QByteArray& bytes) {
     ParseResult r;
-    QByteArrayView view(bytes);
-    if (Encoding::hasUtf8Bom(view)) view = view.sliced(3);
-    if (!Encoding::isValidUtf8(view)) {
+    const QByteArrayView view(bytes);
+    if (!Encoding::isValidUtf8(Encoding::hasUtf8Bom(view) ? view.sliced(3) : view)) {
         r.error = QStringLiteral("kein gültiges UTF-8");
         return r;
     }
-    const QString text = QString::fromUtf8(view);
+    const QString text = Encoding::decodeText(view);
     Section* current = nullptr;
     qsizetype lineNo = 0;
     for (QStringView line : QStringView(text).split(u'\n')) {

@@ -14,7 +14,7 @@ TEST(Encoding, Windows1252IsNotLatin1) {
         {"\x96", u"–"}, {"Gr\xFC\xDF", u"Grüß"}, {"", u""},
     };
     for (const auto& [in, out] : rows)
-        EXPECT_EQ(Encoding::fromWindows1252(bytes(in)), QString::fromUtf16(out)) << in;
+        EXPECT_EQ(Encoding::fromWindows1252(bytes(in)), QStringView(out).toString()) << in;
 }
 
 TEST(Encoding, EveryWindows1252ByteComesBackUnchanged) {
@@ -38,7 +38,7 @@ TEST(Encoding, ToWindows1252MarksWhatItCannotHold) {
     };
     for (const auto& [in, out, expectLossless] : rows) {
         bool lossless = !expectLossless;
-        EXPECT_EQ(Encoding::toWindows1252(QString::fromUtf16(in), &lossless), out);
+        EXPECT_EQ(Encoding::toWindows1252(QStringView(in).toString(), &lossless), out);
         EXPECT_EQ(lossless, expectLossless);
     }
     bool lossless = true;
@@ -50,6 +50,8 @@ TEST(Encoding, DecodeTextPrefersUtf8AndFallsBackToWindows1252) {
     const std::pair<QByteArray, const char16_t*> rows[] = {
         {"\xEF\xBB\xBF\xC3\xA4rger", u"ärger"}, // the mark is dropped
         {"\xEF\xBB\xBF", u""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", u"\uFEFFx"}, // only the first mark is dropped
+        {"\xEF\xBB\xBF\xEF\xBB\xBFx", u"\uFEFFx"}, // only the first mark is dropped
         {"\xC3\xA4rger \xE2\x82\xAC", u"ärger €"},
         {"\xE4rger \x80", u"ärger €"},
         {"\xC3\xA4 und \xE4", u"Ã¤ und ä"}, // one bad byte: the whole file is 1252
@@ -58,7 +60,7 @@ TEST(Encoding, DecodeTextPrefersUtf8AndFallsBackToWindows1252) {
         {"", u""},
     };
     for (const auto& [in, out] : rows)
-        EXPECT_EQ(Encoding::decodeText(in), QString::fromUtf16(out)) << in.toHex().constData();
+        EXPECT_EQ(Encoding::decodeText(in), QStringView(out).toString()) << in.toHex().constData();
 }
 
 TEST(Encoding, Utf8ValidationIsStrict) {
@@ -119,7 +121,7 @@ TEST(Encoding, CodePagesByWindowsNumber) {
     };
     for (const auto& [cp, in, out] : rows) {
         bool ok = false;
-        EXPECT_EQ(Encoding::fromCodePage(in, cp, &ok), QString::fromUtf16(out)) << cp;
+        EXPECT_EQ(Encoding::fromCodePage(in, cp, &ok), QStringView(out).toString()) << cp;
         EXPECT_TRUE(ok) << cp;
     }
     bool ok = true;

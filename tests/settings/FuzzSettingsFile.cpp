@@ -24,7 +24,8 @@ QByteArray readAll(const QString& path) {
 
 void writeAll(const QString& path, QByteArrayView bytes) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(bytes.data(), bytes.size()) != bytes.size())
         std::abort();
 }
 
