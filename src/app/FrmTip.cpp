@@ -421,14 +421,18 @@ void FrmTip::runOrDefer(std::function<void()> command) {
         m_deferred.push_back(std::move(command));
         return;
     }
+    ++m_commandDepth;
     command();
+    --m_commandDepth;
+    // What waited runs once the command that read has finished all its steps.
+    if (m_commandDepth == 0) runDeferred();
 }
 
 void FrmTip::runDeferred() {
-    while (!readRunning() && !m_deferred.empty()) {
+    while (!readRunning() && m_commandDepth == 0 && !m_deferred.empty()) {
         auto command = std::move(m_deferred.front());
         m_deferred.erase(m_deferred.begin());
-        command();
+        runOrDefer(std::move(command));
     }
 }
 

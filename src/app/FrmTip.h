@@ -200,6 +200,7 @@ private:
     QColor m_barColor;
     QString m_designCaption = QStringLiteral("Tavelin");
     int m_readDepth = 0;
+    int m_commandDepth = 0;
     std::vector<std::function<void()>> m_deferred;  // commands that came during a read
     void runOrDefer(std::function<void()> command);
     void runDeferred();

@@ -18,7 +18,7 @@ void FrmTip::start() {
     } else {
         show();  // the first resize event lays the window out
     }
-    activate();
+    runOrDefer([this] { activate(); });
 }
 
 void FrmTip::load() {

@@ -45,7 +45,6 @@ void FrmTip::LoadTips() {
         }
     }
     setBusy(false);
-    runDeferred();
 }
 
 bool FrmTip::readStep(qsizetype count) {
