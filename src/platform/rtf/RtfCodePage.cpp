@@ -70,7 +70,11 @@ std::unique_ptr<QStringDecoder> makeDecoder(int codePage) {
 QStringDecoder* decoderFor(int codePage) {
     thread_local std::map<int, std::unique_ptr<QStringDecoder>> cache;
     auto it = cache.find(codePage);
-    if (it == cache.end()) it = cache.emplace(codePage, makeDecoder(codePage)).first;
+    if (it == cache.end()) {
+        // A file can name any number; real ones use a handful of code pages.
+        if (cache.size() >= 64) cache.clear();
+        it = cache.emplace(codePage, makeDecoder(codePage)).first;
+    }
     return it->second.get();
 }
 
@@ -130,6 +134,12 @@ QByteArray toWindows1252(QStringView text) {
         out.append(b < 0 ? '?' : char(b));
     }
     return out;
+}
+
+const char* imageFormatOf(QByteArrayView data) {
+    if (data.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+    if (data.startsWith("\xFF\xD8\xFF")) return "jpeg";
+    return nullptr;
 }
 
 } // namespace rtf

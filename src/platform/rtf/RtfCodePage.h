@@ -26,4 +26,8 @@ int windows1252Byte(char16_t ch);
 // Text as Windows-1252 bytes; characters without a byte become '?'.
 QByteArray toWindows1252(QStringView text);
 
+// "png" or "jpeg" by the data's signature, nullptr for anything else. Only these two
+// picture kinds are shown and written.
+const char* imageFormatOf(QByteArrayView data);
+
 } // namespace rtf

@@ -392,7 +392,7 @@ class Parser {
     std::optional<CharState> cachedKey_;
     QTextCharFormat cachedFormat_;
     std::optional<ParaState> blockPara_; // what the current block was given
-    bool firstBlock_ = true;
+    bool blockHasText_ = false;
     bool insertedBlock_ = false;
 };
 
@@ -920,6 +920,7 @@ void Parser::flushRun() {
     }
     cursor_.insertText(run_, charFormat(runChar_));
     run_.clear();
+    blockHasText_ = true;
 }
 
 void Parser::paragraph() {
@@ -927,8 +928,10 @@ void Parser::paragraph() {
     const State& st = top();
     if (blockPara_ != st.para) cursor_.setBlockFormat(blockFormat(st.para));
     const QTextCharFormat chr = charFormat(st.chr);
-    if (firstBlock_ && replacing_) cursor_.setBlockCharFormat(chr);
-    firstBlock_ = false;
+    // The paragraph mark takes the character format in force at \par; only an empty
+    // paragraph shows it (as its height), so only there is it worth an edit.
+    if (!blockHasText_) cursor_.setBlockCharFormat(chr);
+    blockHasText_ = false;
     cursor_.insertBlock(blockFormat(st.para), chr);
     blockPara_ = st.para;
     insertedBlock_ = true;
@@ -967,25 +970,30 @@ void Parser::finishPicture() {
     picture_ = {};
     if (!pic.inText || pic.data.isEmpty()) return;
     if (pic.kind != Picture::Png && pic.kind != Picture::Jpeg) return;
+    // The data decides, not the tag: the writer keeps the bytes and sniffs them the same way.
+    const char* format = imageFormatOf(pic.data);
+    if (!format) return;
     QBuffer buffer(&pic.data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, pic.kind == Picture::Png ? "png" : "jpeg");
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) return;
     if (qint64(size.width()) * size.height() > limits_.maxImagePixels) return;
-    double w = pic.wGoal > 0 ? pic.wGoal / 15.0 : size.width();
-    double h = pic.hGoal > 0 ? pic.hGoal / 15.0 : size.height();
-    w = w * pic.scaleX / 100.0;
-    h = h * pic.scaleY / 100.0;
+    const double w = pic.wGoal > 0 ? pic.wGoal / 15.0 : size.width();
+    const double h = pic.hGoal > 0 ? pic.hGoal / 15.0 : size.height();
+    // Within what a \picwgoal can say, so that a written picture reads back the same.
+    const double maxPixels = MaxTwips / 15.0;
     const QString name = QStringLiteral("rtf-image:%1").arg(imageCounter.fetch_add(1));
     QTextDocument* doc = cursor_.document();
     doc->addResource(QTextDocument::ImageResource, QUrl(name), pic.data);
-    QTextImageFormat format;
-    format.setName(name);
-    format.setWidth(w);
-    format.setHeight(h);
+    QTextImageFormat image;
+    image.setName(name);
+    image.setWidth(std::clamp(w * pic.scaleX / 100.0, 1.0, maxPixels));
+    image.setHeight(std::clamp(h * pic.scaleY / 100.0, 1.0, maxPixels));
     flushRun();
-    cursor_.insertImage(format);
+    cursor_.insertImage(image);
+    blockHasText_ = true;
 }
 
 QTextCharFormat Parser::charFormat(const CharState& chr) {

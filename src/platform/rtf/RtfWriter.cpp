@@ -239,6 +239,16 @@ void Writer::escaped(QByteArray& out, QStringView s, bool fontName) {
             out += "\\'3b";
         } else if (c >= 0x20 && c < 0x7F) {
             out += char(c);
+        } else if (fontName) {
+            // A font table entry is bytes: Windows-1252 or nothing.
+            const int b = windows1252Byte(c);
+            if (b >= 0x80) {
+                out += "\\'";
+                out += hexDigits[b >> 4];
+                out += hexDigits[b & 15];
+            } else {
+                out += '?';
+            }
         } else if (c == '\t') {
             out += "\\tab ";
         } else if (c == 0x2028) {
@@ -264,34 +274,32 @@ void Writer::escaped(QByteArray& out, QStringView s, bool fontName) {
 void Writer::image(const QTextImageFormat& f) {
     const QVariant res = doc_.resource(QTextDocument::ImageResource, QUrl(f.name()));
     QByteArray data;
-    bool png = true;
     QImage img;
     if (res.userType() == QMetaType::QByteArray) {
         data = res.toByteArray();
         // PNG and JPEG go out as they came in; anything else is converted to PNG.
-        if (data.startsWith("\xFF\xD8"))
-            png = false;
-        else if (!data.startsWith("\x89PNG"))
-            img = QImage::fromData(std::exchange(data, {}));
+        if (!imageFormatOf(data)) img = QImage::fromData(std::exchange(data, {}));
     } else if (res.userType() == QMetaType::QImage) {
         img = res.value<QImage>();
     } else if (res.userType() == QMetaType::QPixmap) {
         img = res.value<QPixmap>().toImage();
     }
     if (!img.isNull()) {
-        data.clear();
         QBuffer buf(&data);
         buf.open(QIODevice::WriteOnly);
         img.save(&buf, "PNG");
     }
-    if (data.isEmpty()) return;
+    const char* format = imageFormatOf(data);
+    if (!format) return;
     QBuffer buf(&data);
     buf.open(QIODevice::ReadOnly);
-    const QSize size = QImageReader(&buf).size();
-    if (!size.isValid()) return;
+    QImageReader reader(&buf, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return;
     const qreal w = f.width() > 0 ? f.width() : size.width();
     const qreal h = f.height() > 0 ? f.height() : size.height();
-    body_ += png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
+    body_ += qstrcmp(format, "png") == 0 ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
     body_ += "\\picw" + QByteArray::number(size.width()) + "\\pich" +
              QByteArray::number(size.height()) + "\\picwgoal" + QByteArray::number(toTwips(w)) +
              "\\pichgoal" + QByteArray::number(toTwips(h)) + "\r\n";
