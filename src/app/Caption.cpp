@@ -8,8 +8,7 @@ QString shortDate(const QDate& date, const QLocale& locale) {
 }
 
 QString captionWithDate(const QString& caption, const QDate& date, const QLocale& locale) {
-    return caption + QStringLiteral("     ") + shortDate(date, locale) +
-           QStringLiteral(" n.Chr.");
+    return caption + QStringLiteral("     ") + shortDate(date, locale) + QStringLiteral(" n.Chr.");
 }
 
 namespace {
@@ -18,7 +17,7 @@ int clampToInt(double v) {
     if (v < -2e9) return -2000000000;
     return static_cast<int>(roundHalfEven(v));
 }
-}  // namespace
+} // namespace
 
 Rect restoreWindowBounds(const Rect& current, const SavedPosition& saved, int screenWidth,
                          int screenHeight) {

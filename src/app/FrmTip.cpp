@@ -65,7 +65,7 @@ QCursor svgCursor(const QString& path, int hotX, int hotY, qreal dpr) {
     pixmap.setDevicePixelRatio(dpr);
     return QCursor(pixmap, hotX, hotY);
 }
-}  // namespace
+} // namespace
 
 FrmTip::FrmTip(Services services, SettingsStore& store, bool modelGeometry)
     : m_services(std::move(services)), m_store(store), m_modelGeometry(modelGeometry) {
@@ -216,7 +216,9 @@ void FrmTip::setMenuCaption(const QString& name, const QString& caption) {
     if (QAction* a = m_menus.value(name)) a->setText(caption);
 }
 
-int FrmTip::checkValue() const { return m_check->isChecked() ? 1 : 0; }
+int FrmTip::checkValue() const {
+    return m_check->isChecked() ? 1 : 0;
+}
 
 void FrmTip::setCheckValue(int value) {
     const bool checked = value != 0;
@@ -225,7 +227,9 @@ void FrmTip::setCheckValue(int value) {
     chkLoadTipsAtStartup_Click();
 }
 
-bool FrmTip::timerEnabled() const { return m_timer1->isEnabled(); }
+bool FrmTip::timerEnabled() const {
+    return m_timer1->isEnabled();
+}
 
 void FrmTip::setPicture1Visible(bool visible) {
     m_picture1Visible = visible;
@@ -237,7 +241,9 @@ void FrmTip::setBrowserVisible(bool visible) {
     m_webBrowser1->setVisible(visible);
 }
 
-void FrmTip::setText1Visible(bool visible) { m_text1->setVisible(visible); }
+void FrmTip::setText1Visible(bool visible) {
+    m_text1->setVisible(visible);
+}
 
 void FrmTip::setImageVisible(const QString& name, bool visible) {
     if (ImageControl* c = m_images.value(name)) c->setVisible(visible);
@@ -264,10 +270,9 @@ void FrmTip::setBusy(bool busy) {
 }
 
 bool FrmTip::loadDesign(int first) {
-    static const char* const order[] = {"Image1",        "Picture2A",      "Picture2",
-                                        "CommandZurückA", "CommandZurück", "CommandVorA",
-                                        "CommandVor",    "cmdNextTipA",    "cmdNextTip",
-                                        "cmdOKA",        "cmdOK"};
+    static const char* const order[] = {
+        "Image1",     "Picture2A",   "Picture2",   "CommandZurückA", "CommandZurück", "CommandVorA",
+        "CommandVor", "cmdNextTipA", "cmdNextTip", "cmdOKA",         "cmdOK"};
     bool ok = true;
     for (int i = 0; i < 11; ++i) {
         ImageControl* c = m_images.value(QString::fromUtf8(order[i]));
@@ -299,7 +304,7 @@ QRect toPixels(const Rect& r) {
     const auto px = [](int twips) { return static_cast<int>(roundHalfEven(twips / 15.0)); };
     return QRect(px(r.left), px(r.top), std::max(0, px(r.width)), std::max(0, px(r.height)));
 }
-}  // namespace
+} // namespace
 
 void FrmTip::applyBounds() {
     m_image1->setGeometry(toPixels(m_bounds.image1));
@@ -310,10 +315,14 @@ void FrmTip::applyBounds() {
     m_webBrowser1->setGeometry(toPixels(m_bounds.webBrowser1));
     m_check->setGeometry(toPixels(m_bounds.chkLoadTipsAtStartup));
     const std::pair<const char*, const Rect*> images[] = {
-        {"Picture2A", &m_bounds.picture2A},     {"Picture2", &m_bounds.picture2},
-        {"cmdOKA", &m_bounds.cmdOKA},           {"cmdOK", &m_bounds.cmdOK},
-        {"cmdNextTipA", &m_bounds.cmdNextTipA}, {"cmdNextTip", &m_bounds.cmdNextTip},
-        {"CommandVorA", &m_bounds.commandVorA}, {"CommandVor", &m_bounds.commandVor},
+        {"Picture2A", &m_bounds.picture2A},
+        {"Picture2", &m_bounds.picture2},
+        {"cmdOKA", &m_bounds.cmdOKA},
+        {"cmdOK", &m_bounds.cmdOK},
+        {"cmdNextTipA", &m_bounds.cmdNextTipA},
+        {"cmdNextTip", &m_bounds.cmdNextTip},
+        {"CommandVorA", &m_bounds.commandVorA},
+        {"CommandVor", &m_bounds.commandVor},
         {"CommandZurückA", &m_bounds.commandZurückA},
         {"CommandZurück", &m_bounds.commandZurück}};
     for (const auto& [name, rect] : images)
@@ -350,16 +359,16 @@ void FrmTip::moveEvent(QMoveEvent* event) {
 }
 
 QStringList FrmTip::controlNames() const {
-    return {QStringLiteral("frmTip"),         QStringLiteral("Picture1"),
-            QStringLiteral("Text1"),          QStringLiteral("CommonDialog1"),
-            QStringLiteral("Label1"),         QStringLiteral("Picture3"),
-            QStringLiteral("Timer1"),         QStringLiteral("chkLoadTipsAtStartup"),
-            QStringLiteral("Picture2A"),      QStringLiteral("Picture2"),
-            QStringLiteral("cmdOKA"),         QStringLiteral("cmdNextTipA"),
-            QStringLiteral("CommandVorA"),    QStringLiteral("CommandZurückA"),
-            QStringLiteral("CommandZurück"),  QStringLiteral("CommandVor"),
-            QStringLiteral("cmdNextTip"),     QStringLiteral("cmdOK"),
-            QStringLiteral("StatusBar1"),     QStringLiteral("WebBrowser1"),
+    return {QStringLiteral("frmTip"),        QStringLiteral("Picture1"),
+            QStringLiteral("Text1"),         QStringLiteral("CommonDialog1"),
+            QStringLiteral("Label1"),        QStringLiteral("Picture3"),
+            QStringLiteral("Timer1"),        QStringLiteral("chkLoadTipsAtStartup"),
+            QStringLiteral("Picture2A"),     QStringLiteral("Picture2"),
+            QStringLiteral("cmdOKA"),        QStringLiteral("cmdNextTipA"),
+            QStringLiteral("CommandVorA"),   QStringLiteral("CommandZurückA"),
+            QStringLiteral("CommandZurück"), QStringLiteral("CommandVor"),
+            QStringLiteral("cmdNextTip"),    QStringLiteral("cmdOK"),
+            QStringLiteral("StatusBar1"),    QStringLiteral("WebBrowser1"),
             QStringLiteral("Image1")};
 }
 
@@ -398,11 +407,11 @@ bool FrmTip::controlVisible(const QString& n) const {
 }
 
 QStringList FrmTip::imageNames() const {
-    return {QStringLiteral("Image1"),         QStringLiteral("Picture2A"),
-            QStringLiteral("Picture2"),       QStringLiteral("CommandZurückA"),
-            QStringLiteral("CommandZurück"),  QStringLiteral("CommandVorA"),
-            QStringLiteral("CommandVor"),     QStringLiteral("cmdNextTipA"),
-            QStringLiteral("cmdNextTip"),     QStringLiteral("cmdOKA"),
+    return {QStringLiteral("Image1"),        QStringLiteral("Picture2A"),
+            QStringLiteral("Picture2"),      QStringLiteral("CommandZurückA"),
+            QStringLiteral("CommandZurück"), QStringLiteral("CommandVorA"),
+            QStringLiteral("CommandVor"),    QStringLiteral("cmdNextTipA"),
+            QStringLiteral("cmdNextTip"),    QStringLiteral("cmdOKA"),
             QStringLiteral("cmdOK")};
 }
 

@@ -25,7 +25,7 @@ class QMenu;
 // Status bar with its two text panels; panel 1 carries the current file as tool tip.
 class StatusBar1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit StatusBar1(QWidget* parent);
     QString panel1() const { return m_panel1; }
     QString panel1Tip() const { return m_panel1Tip; }
@@ -34,7 +34,7 @@ public:
     void setPanel1Tip(const QString& text);
     void setPanel2(const QString& text);
 
-private:
+  private:
     QLabel* m_label1;
     QLabel* m_label2;
     QString m_panel1, m_panel1Tip, m_panel2;
@@ -42,7 +42,7 @@ private:
 
 class FrmTip : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     static constexpr int DesignLeft = 1620, DesignTop = 1185, DesignWidth = 6750,
                          DesignHeight = 5715;
     static constexpr int StatusBarHeight = 375;
@@ -54,10 +54,10 @@ public:
     ~FrmTip() override;
 
     // --- Lifecycle ---------------------------------------------------------------
-    void start();     // load, show, first layout, activation
-    void load();      // restores position, caption, shortcut marks, recent list
-    void activate();  // the start sequence, on first show and on return from Info
-    void unload();    // stops the music, remembers the current file
+    void start();    // load, show, first layout, activation
+    void load();     // restores position, caption, shortcut marks, recent list
+    void activate(); // the start sequence, on first show and on return from Info
+    void unload();   // stops the music, remembers the current file
 
     // --- Procedures --------------------------------------------------------------
     void einlesen();
@@ -71,7 +71,7 @@ public:
     void Beispieltexterstellen();
 
     // --- What a user does ---------------------------------------------------------
-    bool click(const QString& name);  // false for a name that is no clickable control
+    bool click(const QString& name); // false for a name that is no clickable control
     bool hover(const QString& name);
     void keyUp(int keyCode, int shift);
     void timerTick();
@@ -103,15 +103,15 @@ public:
     SettingsStore& store() const { return m_store; }
     const Services& services() const { return m_services; }
 
-signals:
+  signals:
     void closed();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
-private:
+  private:
     friend class FrmTipBuilder;
     // Construction (FrmTipMenus.cpp, FrmTip.cpp).
     void buildControls();
@@ -127,7 +127,7 @@ private:
     void setMenuEnabled(const QString& name, bool enabled);
     void setMenuVisible(const QString& name, bool visible);
     void setMenuCaption(const QString& name, const QString& caption);
-    void setCheckValue(int value);  // runs the click handler when the value changes
+    void setCheckValue(int value); // runs the click handler when the value changes
     void setPicture1Visible(bool visible);
     void setBrowserVisible(bool visible);
     void setText1Visible(bool visible);
@@ -191,7 +191,7 @@ private:
 
     LayoutBounds m_bounds;
     Rect m_outer{DesignLeft, DesignTop, DesignWidth, DesignHeight};
-    QSize m_inner;  // twips, status bar included
+    QSize m_inner; // twips, status bar included
     bool m_picture1Visible = true;
     bool m_browserVisible = false;
     QString m_browserPath;
@@ -201,7 +201,7 @@ private:
     QString m_designCaption = QStringLiteral("Tavelin");
     int m_readDepth = 0;
     int m_commandDepth = 0;
-    std::vector<std::function<void()>> m_deferred;  // commands that came during a read
+    std::vector<std::function<void()>> m_deferred; // commands that came during a read
     void runOrDefer(std::function<void()> command);
     void runDeferred();
     bool m_unloaded = false;

@@ -98,7 +98,8 @@ void FrmTip::buildMenus() {
     addMenu(musik, S("mnuMusikEinAus"), S("Musik ein/aus"));
     addMenu(musik, S("mnuMusikDatei"), S("Musikdatei..."));
     addSeparator(bearbeiten, S("LinieSekunden"));
-    QMenu* sekunden = addSubmenu(bearbeiten, S("mnuHTMLSekunden"), S("&Nächster Vers nach Sekunden"));
+    QMenu* sekunden =
+        addSubmenu(bearbeiten, S("mnuHTMLSekunden"), S("&Nächster Vers nach Sekunden"));
     for (int n : {5, 10, 15, 20, 30, 60, 180})
         addMenu(sekunden, S("mnuHTMLSekunden") + QString::number(n), QString::number(n));
     QMenu* rekorder = addSubmenu(bearbeiten, S("mnuRekorder"), S("< > &Nächster Vers"));
@@ -170,9 +171,8 @@ void FrmTip::wireHandlers() {
     on(QStringLiteral("mnuAktualisieren"), [this] { mnuAktualisieren_Click(); });
     for (int n : {5, 10, 15, 20, 30, 60, 180}) {
         const QString name = QStringLiteral("mnuHTMLSekunden") + QString::number(n);
-        on(name, [this, name, n] {
-            toggleOption(name, QStringLiteral("Sekunden"), QString::number(n));
-        });
+        on(name,
+           [this, name, n] { toggleOption(name, QStringLiteral("Sekunden"), QString::number(n)); });
     }
     for (int d : {1, 2, 3}) {
         const QString name = QStringLiteral("mnuRekorder") + QString::number(d);
@@ -194,9 +194,8 @@ void FrmTip::wireHandlers() {
         connect(it.value(), &ImageControl::clicked, this, [this, name] { click(name); });
         connect(it.value(), &ImageControl::hovered, this, [this, name] { hover(name); });
     }
-    connect(m_check, &QCheckBox::clicked, this, [this] {
-        runOrDefer([this] { chkLoadTipsAtStartup_Click(); });
-    });
+    connect(m_check, &QCheckBox::clicked, this,
+            [this] { runOrDefer([this] { chkLoadTipsAtStartup_Click(); }); });
 }
 
 bool FrmTip::click(const QString& name) {
@@ -208,7 +207,7 @@ bool FrmTip::click(const QString& name) {
     }
     if (QAction* a = m_menus.value(name)) {
         if (a->isSeparator() || a->menu()) return true;
-        if (!a->isEnabled()) return true;  // a disabled entry cannot be clicked
+        if (!a->isEnabled()) return true; // a disabled entry cannot be clicked
     } else if (!m_images.contains(name)) {
         return false;
     }

@@ -31,7 +31,9 @@ bool ImageControl::loadPicture(int number) {
     return true;
 }
 
-QSize ImageControl::pictureSizeTwips() const { return m_pictureSize * TwipsPerPixel; }
+QSize ImageControl::pictureSizeTwips() const {
+    return m_pictureSize * TwipsPerPixel;
+}
 
 void ImageControl::paintEvent(QPaintEvent*) {
     if (m_path.isEmpty() || width() <= 0 || height() <= 0) return;
@@ -57,4 +59,6 @@ void ImageControl::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
-void ImageControl::mouseMoveEvent(QMouseEvent*) { emit hovered(); }
+void ImageControl::mouseMoveEvent(QMouseEvent*) {
+    emit hovered();
+}

@@ -8,7 +8,7 @@
 
 class ImageControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     ImageControl(const QString& name, bool stretch, QWidget* parent);
 
     // Loads picture `number`; false (and the old picture kept) when it cannot be loaded.
@@ -19,19 +19,19 @@ public:
 
     static QString picturePath(int number);
 
-signals:
+  signals:
     void clicked();
     void hovered();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     bool m_stretch;
     int m_number = 0;
-    QSize m_pictureSize;  // pixels
+    QSize m_pictureSize; // pixels
     QString m_path;
     QPixmap m_cache;
 };

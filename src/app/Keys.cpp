@@ -18,16 +18,25 @@ int vbKeyCode(const QKeyEvent* event) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return 48 + (key - Qt::Key_0);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
     switch (key) {
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_Pause: return 19;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Pause:
+        return 19;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    default: return 0;
+    case Qt::Key_Enter:
+        return 13;
+    default:
+        return 0;
     }
 }
 

@@ -4,5 +4,5 @@
 
 class QKeyEvent;
 
-int vbKeyCode(const QKeyEvent* event);  // 0 for keys the table has no code for
-int vbShiftState(Qt::KeyboardModifiers modifiers);  // 1 Shift, 2 Ctrl, 4 Alt, added
+int vbKeyCode(const QKeyEvent* event);             // 0 for keys the table has no code for
+int vbShiftState(Qt::KeyboardModifiers modifiers); // 1 Shift, 2 Ctrl, 4 Alt, added

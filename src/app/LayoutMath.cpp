@@ -17,7 +17,7 @@ bool move(Rect& r, int left, int top, int width, int height) {
     r = Rect{left, top, width, height};
     return true;
 }
-}  // namespace
+} // namespace
 
 int neededRowWidth(const LayoutBounds& b) {
     return b.chkLoadTipsAtStartup.width + 4 * b.commandZurück.width + b.cmdNextTip.width + 50;

@@ -49,9 +49,9 @@ void FrmTip::Menüchecken() {
         m_services.music->unload();
     }
     setMenuCaption(QStringLiteral("mnuMusikDatei"),
-                   QStringLiteral("Musikdatei... ") +
-                       m_store.readText(Opt, QStringLiteral("Musikdatei"),
-                                        programFolderMusicFile()));
+                   QStringLiteral("Musikdatei... ") + m_store.readText(Opt,
+                                                                       QStringLiteral("Musikdatei"),
+                                                                       programFolderMusicFile()));
 
     const double direction = number("<>Nächster Vers", 0);
     if (direction == 1) setMenuChecked(QStringLiteral("mnuRekorder1"), true);

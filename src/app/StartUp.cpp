@@ -16,7 +16,7 @@ void FrmTip::start() {
         resizeInner(m_outer.width - ChromeWidth, m_outer.height - ChromeHeight);
         show();
     } else {
-        show();  // the first resize event lays the window out
+        show(); // the first resize event lays the window out
     }
     runOrDefer([this] { activate(); });
 }
@@ -59,8 +59,7 @@ void FrmTip::activate() {
                        QStringLiteral("Startdatei... ") + m_state.Buch);
     } else {
         setMenuChecked(QStringLiteral("mnuStartdateiEinAus"), false);
-        m_state.Buch =
-            m_store.readText(Opt, QStringLiteral("letzte Datei"), QStringLiteral("0"));
+        m_state.Buch = m_store.readText(Opt, QStringLiteral("letzte Datei"), QStringLiteral("0"));
     }
     m_state.StartTipp = m_store.readNumber(Opt, QStringLiteral("QuickTipp"), 1) > 0 ? 0 : 1;
     einlesen();

@@ -53,11 +53,12 @@ const QStringList& sampleVerses() {
     };
     return verses;
 }
-}  // namespace
+} // namespace
 
 void FrmTip::Beispieltexterstellen() {
     QString text;
-    for (const QString& verse : sampleVerses()) text += QStringLiteral("\r\n") + verse;
+    for (const QString& verse : sampleVerses())
+        text += QStringLiteral("\r\n") + verse;
     m_text1->setText(text);
     m_text1->saveFile(Files::join(m_services.paths.programFolder, SampleName),
                       RichTextView::PlainText);

@@ -14,7 +14,7 @@ const QString Opt = QStringLiteral("Optionen");
 // A single "line" of many megabytes (a file without line ends) would take the text
 // view minutes to lay out; it is shown cut, with a visible mark.
 constexpr qsizetype LongestShownText = 200000;
-}  // namespace
+} // namespace
 
 void FrmTip::DisplayCurrentTip() {
     StatusLine status;

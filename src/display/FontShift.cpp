@@ -1,8 +1,10 @@
 #include "display/FontShift.h"
 
 namespace {
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-}  // namespace
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+} // namespace
 
 QString shiftFontSizes(const QString& rtf, int p) {
     if (p == 0) return rtf;

@@ -2,7 +2,9 @@
 
 #include "platform/SettingsStore.h"
 
-QString plainNumber(double value) { return ReadingRules::numberText(value); }
+QString plainNumber(double value) {
+    return ReadingRules::numberText(value);
+}
 
 QString statusPanel1(const StatusLine& s) {
     QString text = s.fileName + QStringLiteral("    ");

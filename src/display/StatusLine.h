@@ -7,10 +7,10 @@ struct StatusLine {
     bool fileMissing = false; // puts " Nicht gefunden!" before the kind label
     QString kindLabel;        // " Nur-Text", " Text", a stationery label, or empty
     int zoom = 0;
-    double seconds = 0;       // "Sekunden"
-    bool startFile = false;   // "Startdatei Ein/Aus" > 0
-    QString stationeryMarks;  // ",  BW", ",  BÜ" of the HTML page
-    double direction = 0;     // "<>Nächster Vers"
+    double seconds = 0;      // "Sekunden"
+    bool startFile = false;  // "Startdatei Ein/Aus" > 0
+    QString stationeryMarks; // ",  BW", ",  BÜ" of the HTML page
+    double direction = 0;    // "<>Nächster Vers"
 };
 
 QString statusPanel1(const StatusLine& s);

@@ -9,7 +9,7 @@ const QString Opt = QStringLiteral("Optionen");
 const QString PlainSize = QStringLiteral("Nur-Text Schriftgröße");
 const QString RtfPlus = QStringLiteral("RTF-Text SchriftgrößePlus");
 const QString HtmlPlus = QStringLiteral("HTML-Text SchriftgrößePlus");
-}  // namespace
+} // namespace
 
 void FrmTip::zoom(int d) {
     switch (verseKindOf(m_state.Buch)) {
@@ -32,7 +32,8 @@ void FrmTip::zoom(int d) {
         m_store.write(Opt, HtmlPlus, QString::number(q));
         break;
     }
-    case VerseKind::None: break;
+    case VerseKind::None:
+        break;
     }
     DisplayCurrentTip();
 }
@@ -51,6 +52,7 @@ void FrmTip::mnuTextStandard_Click() {
         m_store.write(Opt, HtmlPlus, QStringLiteral("0"));
         DisplayCurrentTip();
         break;
-    case VerseKind::None: break;
+    case VerseKind::None:
+        break;
     }
 }

@@ -27,8 +27,12 @@ void FrmTip::cmdNextTip_Click() {
         einlesen();
 }
 
-void FrmTip::CommandVor_Click() { stepVerse(+1); }
-void FrmTip::CommandZurück_Click() { stepVerse(-1); }
+void FrmTip::CommandVor_Click() {
+    stepVerse(+1);
+}
+void FrmTip::CommandZurück_Click() {
+    stepVerse(-1);
+}
 
 void FrmTip::stepVerse(int delta) {
     if (m_state.StartTipp == 0) {

@@ -11,7 +11,7 @@ const QString Opt = QStringLiteral("Optionen");
 const QString StandardTxt = QStringLiteral("TIPP_DES_TAGES.TXT");
 const QString StandardRtf = QStringLiteral("TIPP_DES_TAGES.RTF");
 const QString StandardHtm = QStringLiteral("TIPP_DES_TAGES.HTM");
-}  // namespace
+} // namespace
 
 QString FrmTip::standardFile(const QString& name) const {
     return Files::join(m_services.paths.programFolder, name);
@@ -32,20 +32,16 @@ void FrmTip::einlesen() {
     const QString copy = m_state.Buch;
     const auto ext = [this] { return extensionName(m_state.Buch).toLower(); };
 
-    if (ext() == QLatin1String("txt") || m_state.Fensterumstellung == 1) {
+    // The text and the RTF window differ only in their standard file.
+    const auto textWindow = [&](const QString& standard) {
         setCheckValue(0);
         m_state.Buch = copy;
         setBrowserVisible(false);
         setPicture1Visible(true);
-        if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(StandardTxt);
-    }
-    if (ext() == QLatin1String("rtf") || m_state.Fensterumstellung == 2) {
-        setCheckValue(0);
-        m_state.Buch = copy;
-        setBrowserVisible(false);
-        setPicture1Visible(true);
-        if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(StandardRtf);
-    }
+        if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(standard);
+    };
+    if (ext() == QLatin1String("txt") || m_state.Fensterumstellung == 1) textWindow(StandardTxt);
+    if (ext() == QLatin1String("rtf") || m_state.Fensterumstellung == 2) textWindow(StandardRtf);
     if (ext().startsWith(QLatin1String("htm")) || m_state.Fensterumstellung == 3) {
         setCheckValue(1);
         m_state.Buch = copy;
@@ -70,8 +66,8 @@ void FrmTip::einlesen() {
     m_statusBar->setPanel1(fileNameOf(m_state.Buch) + QStringLiteral("  Nicht gefunden."));
     m_statusBar->setPanel2(QStringLiteral("?"));
     m_text1->setFontSize(10);
-    m_text1->setText(notFoundText(m_state.Buch, m_services.paths.programFolder,
-                                  QStringLiteral("Tavelin")));
+    m_text1->setText(
+        notFoundText(m_state.Buch, m_services.paths.programFolder, QStringLiteral("Tavelin")));
     setBrowserVisible(false);
     setPicture1Visible(true);
 }

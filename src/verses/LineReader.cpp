@@ -96,7 +96,7 @@ qint64 randomBytePosition(qint64 length, float r) {
 QByteArray drawRandomLine(LineFile& file, float r) {
     QByteArray line;
     file.seek(randomBytePosition(file.length(), r));
-    file.readLine(line);  // the rest of the line the position fell in
-    file.readLine(line);  // past the end this fails and the rest above stays
+    file.readLine(line); // the rest of the line the position fell in
+    file.readLine(line); // past the end this fails and the rest above stays
     return line;
 }

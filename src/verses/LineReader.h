@@ -8,8 +8,8 @@
 #include <cstring>
 
 class LineFile {
-public:
-    bool open(const QString& path);  // false for a folder, a missing or unreadable file
+  public:
+    bool open(const QString& path); // false for a folder, a missing or unreadable file
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     bool atEnd() const;
@@ -19,13 +19,13 @@ public:
     // False at the end of the file; `line` is then left unchanged.
     bool readLine(QByteArray& line);
 
-private:
+  private:
     bool fill();
     QFile m_file;
     qint64 m_length = 0;
     QByteArray m_buffer;
     qsizetype m_bufferPos = 0;
-    qint64 m_bufferStart = 0;  // file offset of m_buffer[0]
+    qint64 m_bufferStart = 0; // file offset of m_buffer[0]
 };
 
 // The byte position (1 .. length) a draw of r in [0, 1) lands on.
@@ -38,8 +38,7 @@ QByteArray drawRandomLine(LineFile& file, float r);
 
 // Splits a buffer into lines by the same rule, calling onLine(start, length) for each.
 // Returns early (false) when onLine returns false.
-template <typename F>
-bool forEachLine(const QByteArray& bytes, F&& onLine) {
+template <typename F> bool forEachLine(const QByteArray& bytes, F&& onLine) {
     const char* data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype pos = 0;

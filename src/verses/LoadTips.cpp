@@ -29,10 +29,15 @@ void FrmTip::LoadTips() {
     bool completed = true;
     bool unreadable = false;
     switch (verseKindOf(m_state.Buch)) {
-    case VerseKind::Text: completed = readPlainText(unreadable); break;
-    case VerseKind::Rtf: completed = readRtf(); break;
-    case VerseKind::Html:  // read by the HTML reader once it exists
-    case VerseKind::None: break;
+    case VerseKind::Text:
+        completed = readPlainText(unreadable);
+        break;
+    case VerseKind::Rtf:
+        completed = readRtf();
+        break;
+    case VerseKind::Html: // read by the HTML reader once it exists
+    case VerseKind::None:
+        break;
     }
     --m_readDepth;
 

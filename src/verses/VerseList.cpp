@@ -35,6 +35,7 @@ void VerseList::appendLine(int buffer, qint64 start, qint64 length) {
 QStringList VerseList::toStringList() const {
     QStringList out;
     out.reserve(count());
-    for (qsizetype i = 1; i <= count(); ++i) out.append(at(i));
+    for (qsizetype i = 1; i <= count(); ++i)
+        out.append(at(i));
     return out;
 }

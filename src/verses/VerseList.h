@@ -11,7 +11,7 @@
 #include <vector>
 
 class VerseList {
-public:
+  public:
     qsizetype count() const { return static_cast<qsizetype>(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
     // Entry `index` (1-based); an empty text outside 1 .. count.
@@ -27,10 +27,10 @@ public:
 
     QStringList toStringList() const;
 
-private:
+  private:
     struct Entry {
-        qint64 start;   // byte offset in its buffer, or index into m_strings
-        qint64 length;  // -1 for a string entry
+        qint64 start;  // byte offset in its buffer, or index into m_strings
+        qint64 length; // -1 for a string entry
         int buffer;
     };
     struct Buffer {

@@ -14,5 +14,4 @@ enum class VerseKind { None, Text, Rtf, Html };
 VerseKind verseKindOf(const QString& path);
 
 // The lines shown in the text view for a verse file that is missing, joined by CR LF.
-QString notFoundText(const QString& buch, const QString& programFolder,
-                     const QString& productName);
+QString notFoundText(const QString& buch, const QString& programFolder, const QString& productName);

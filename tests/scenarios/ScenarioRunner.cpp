@@ -27,7 +27,7 @@
 
 namespace {
 
-QString where;  // for messages
+QString where; // for messages
 
 bool subsetMatches(const QJsonValue& expected, const QJsonValue& actual, const QString& path,
                    QStringList& errors) {
@@ -54,10 +54,10 @@ bool subsetMatches(const QJsonValue& expected, const QJsonValue& actual, const Q
         const QJsonArray e = expected.toArray();
         const QJsonArray a = actual.toArray();
         if (e.size() != a.size()) {
-            errors << path + QStringLiteral(": expected %1 items, got %2: ")
-                                 .arg(e.size())
-                                 .arg(a.size()) +
-                          QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)).left(400);
+            errors
+                << path +
+                       QStringLiteral(": expected %1 items, got %2: ").arg(e.size()).arg(a.size()) +
+                       QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)).left(400);
             return false;
         }
         bool ok = true;
@@ -81,7 +81,7 @@ bool copyInto(const QString& from, const QString& to) {
     return QFile::copy(from, to);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -109,7 +109,8 @@ int main(int argc, char* argv[]) {
 
     QProcess drive;
     drive.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    drive.start(driver, {QStringLiteral("--program-folder"), program, QStringLiteral("--home"), home});
+    drive.start(driver,
+                {QStringLiteral("--program-folder"), program, QStringLiteral("--home"), home});
     if (!drive.waitForStarted()) {
         std::fprintf(stderr, "cannot start %s\n", qPrintable(driver));
         return 2;
@@ -134,7 +135,8 @@ int main(int argc, char* argv[]) {
     int failures = 0;
     int lineNo = 0;
     const auto expand = [&](QString s) {
-        return s.replace(QStringLiteral("$PROGRAM"), program).replace(QStringLiteral("$HOME"), home);
+        return s.replace(QStringLiteral("$PROGRAM"), program)
+            .replace(QStringLiteral("$HOME"), home);
     };
     const auto rel = [&](const QString& p) { return root.path() + QLatin1Char('/') + expand(p); };
 
@@ -176,7 +178,8 @@ int main(int argc, char* argv[]) {
             if (verb == QLatin1String("data") || verb == QLatin1String("fixture")) {
                 const QString from = (verb == QLatin1String("data") ? dataDir : fixtureDir) +
                                      QLatin1Char('/') + words.value(0);
-                const QString as = words.size() > 1 ? words[1] : QFileInfo(words.value(0)).fileName();
+                const QString as =
+                    words.size() > 1 ? words[1] : QFileInfo(words.value(0)).fileName();
                 ok = copyInto(from, program + QLatin1Char('/') + expand(as));
             } else if (verb == QLatin1String("write") || verb == QLatin1String("bytes")) {
                 const qsizetype sp = rest.indexOf(QLatin1Char(' '));

@@ -9,11 +9,14 @@
 #include "platform/SettingsStore.h"
 
 namespace {
-QJsonValue orNull(const std::optional<QString>& v) { return v ? QJsonValue(*v) : QJsonValue(); }
+QJsonValue orNull(const std::optional<QString>& v) {
+    return v ? QJsonValue(*v) : QJsonValue();
+}
 
 QJsonArray pairs(const SettingsStore& store, const QString& section) {
     QJsonArray out;
-    for (const auto& [key, value] : store.listSection(section)) out.append(QJsonArray{key, value});
+    for (const auto& [key, value] : store.listSection(section))
+        out.append(QJsonArray{key, value});
     return out;
 }
 
@@ -35,7 +38,7 @@ QJsonObject stateOf(const FrmTipState& st) {
         {"Sekunden", st.Sekunden},
     };
 }
-}  // namespace
+} // namespace
 
 QJsonObject dumpState(FrmTip* w, const SettingsStore& store, const ScriptedState& s) {
     QJsonObject d;
@@ -82,7 +85,8 @@ QJsonObject dumpState(FrmTip* w, const SettingsStore& store, const ScriptedState
                                          {"height", r.height},
                                          {"visible", w->controlVisible(name)}};
         }
-        for (const QString& name : w->imageNames()) pictures[name] = w->pictureOf(name);
+        for (const QString& name : w->imageNames())
+            pictures[name] = w->pictureOf(name);
     }
     d["menus"] = menus;
     d["controls"] = controls;

@@ -8,14 +8,14 @@
 namespace {
 
 class Clock : public IClock {
-public:
+  public:
     explicit Clock(ScriptedState& s) : m_s(s) {}
     QDateTime now() const override { return m_s.now; }
     ScriptedState& m_s;
 };
 
 class Random : public IRandom {
-public:
+  public:
     explicit Random(ScriptedState& s) : m_s(s) {}
     // The own sequence is fixed, so a script gives the same dump on every run.
     void seedFromClock() override {}
@@ -35,7 +35,7 @@ public:
 };
 
 class Dialogs : public IDialogs {
-public:
+  public:
     explicit Dialogs(ScriptedState& s) : m_s(s) {}
     std::optional<QString> openFile(const OpenDialogRequest& r) override {
         m_s.dialogs.append(QJsonObject{{"kind", "open"},
@@ -54,12 +54,11 @@ public:
     }
     MsgAnswer messageBox(const QString& title, const QString& text, MsgButtons buttons,
                          MsgIcon icon, int defaultButton) override {
-        m_s.messages.append(QJsonObject{
-            {"title", title},
-            {"text", text},
-            {"buttons", buttons == MsgButtons::Ok ? "ok" : "okcancel"},
-            {"icon", icon == MsgIcon::Question ? "question" : "none"},
-            {"defaultButton", defaultButton}});
+        m_s.messages.append(QJsonObject{{"title", title},
+                                        {"text", text},
+                                        {"buttons", buttons == MsgButtons::Ok ? "ok" : "okcancel"},
+                                        {"icon", icon == MsgIcon::Question ? "question" : "none"},
+                                        {"defaultButton", defaultButton}});
         if (m_s.msgAnswers.empty()) {
             ++m_s.unanswered;
             return MsgAnswer::Cancel;
@@ -86,7 +85,7 @@ public:
 };
 
 class Launcher : public ILauncher {
-public:
+  public:
     explicit Launcher(ScriptedState& s) : m_s(s) {}
     bool start(const QStringList& command) override {
         const bool started = !command.isEmpty() && m_s.programs.contains(command.first());
@@ -99,7 +98,7 @@ public:
 };
 
 class Clipboard : public IClipboard {
-public:
+  public:
     explicit Clipboard(ScriptedState& s) : m_s(s) {}
     void clear() override {
         m_s.clipboardText.reset();
@@ -117,7 +116,7 @@ public:
 };
 
 class Music : public IMusicPlayer {
-public:
+  public:
     explicit Music(ScriptedState& s) : m_s(s) {}
     void play(const QString& path) override {
         m_s.musicLoaded = true;
@@ -130,7 +129,7 @@ public:
 };
 
 class Printer : public IPrinter {
-public:
+  public:
     explicit Printer(ScriptedState& s) : m_s(s) {}
     bool printPicture(const QImage&) override {
         ++m_s.printed;
@@ -140,7 +139,7 @@ public:
 };
 
 class Screen : public IScreen {
-public:
+  public:
     explicit Screen(ScriptedState& s) : m_s(s) {}
     QSize sizeTwips() const override { return m_s.screenTwips; }
     bool hasWindowPositions() const override { return true; }
@@ -148,7 +147,7 @@ public:
 };
 
 class Events : public IEventPump {
-public:
+  public:
     explicit Events(ScriptedState& s) : m_s(s) {}
     // Keys queued with key-during-read are released here, as if the user had pressed
     // them while the read was running.
@@ -164,7 +163,7 @@ public:
 };
 
 class Timer : public ITimer {
-public:
+  public:
     explicit Timer(ScriptedState& s) : m_s(s) {}
     void setEnabled(bool enabled) override { m_s.timerEnabled = enabled; }
     bool isEnabled() const override { return m_s.timerEnabled; }
@@ -172,7 +171,7 @@ public:
     ScriptedState& m_s;
 };
 
-}  // namespace
+} // namespace
 
 Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
     Services s;

@@ -16,7 +16,7 @@ struct ScriptedState {
     quint64 randomState = 0x2545F4914F6CDD1DULL;
     QSize screenTwips{19200, 14400};
     QStringList programs;
-    std::deque<QString> openAnswers;  // a null QString stands for Cancel
+    std::deque<QString> openAnswers; // a null QString stands for Cancel
     std::deque<MsgAnswer> msgAnswers;
     std::deque<bool> printerAnswers;
     std::deque<QPair<int, int>> keysDuringRead;

@@ -32,11 +32,13 @@ struct Driver {
     int lineNo = 0;
 
     QString str(const QJsonArray& a, int i) {
-        if (i >= a.size() || !a[i].isString()) fail(lineNo, QStringLiteral("argument %1 must be a string").arg(i));
+        if (i >= a.size() || !a[i].isString())
+            fail(lineNo, QStringLiteral("argument %1 must be a string").arg(i));
         return a[i].toString();
     }
     double num(const QJsonArray& a, int i) {
-        if (i >= a.size() || !a[i].isDouble()) fail(lineNo, QStringLiteral("argument %1 must be a number").arg(i));
+        if (i >= a.size() || !a[i].isDouble())
+            fail(lineNo, QStringLiteral("argument %1 must be a number").arg(i));
         return a[i].toDouble();
     }
     FrmTip* needWindow() {
@@ -57,7 +59,8 @@ struct Driver {
                 state.randoms.push_back(static_cast<float>(r));
             }
         } else if (cmd == QLatin1String("now")) {
-            const QDateTime t = QDateTime::fromString(str(a, 1), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            const QDateTime t =
+                QDateTime::fromString(str(a, 1), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
             if (!t.isValid()) fail(lineNo, QStringLiteral("bad time: ") + str(a, 1));
             state.now = t;
         } else if (cmd == QLatin1String("advance")) {
@@ -65,9 +68,11 @@ struct Driver {
         } else if (cmd == QLatin1String("screen")) {
             state.screenTwips = QSize(static_cast<int>(num(a, 1)), static_cast<int>(num(a, 2)));
         } else if (cmd == QLatin1String("programs")) {
-            if (a.size() < 2 || !a[1].isArray()) fail(lineNo, QStringLiteral("programs takes a list"));
+            if (a.size() < 2 || !a[1].isArray())
+                fail(lineNo, QStringLiteral("programs takes a list"));
             state.programs.clear();
-            for (const auto& v : a[1].toArray()) state.programs << v.toString();
+            for (const auto& v : a[1].toArray())
+                state.programs << v.toString();
         } else if (cmd == QLatin1String("answer")) {
             const QString kind = str(a, 1);
             if (kind == QLatin1String("open")) {
@@ -93,16 +98,19 @@ struct Driver {
         } else if (cmd == QLatin1String("click")) {
             const QString name = str(a, 1);
             if (name.startsWith(QLatin1String("Info."))) {
-                needWindow();  // the information dialog is not open
+                needWindow(); // the information dialog is not open
             } else if (!needWindow()->click(name)) {
                 fail(lineNo, QStringLiteral("unknown control: ") + name);
             }
         } else if (cmd == QLatin1String("hover")) {
-            if (!needWindow()->hover(str(a, 1))) fail(lineNo, QStringLiteral("unknown control: ") + str(a, 1));
+            if (!needWindow()->hover(str(a, 1)))
+                fail(lineNo, QStringLiteral("unknown control: ") + str(a, 1));
         } else if (cmd == QLatin1String("key")) {
-            needWindow()->keyUp(static_cast<int>(num(a, 1)), a.size() > 2 ? static_cast<int>(num(a, 2)) : 0);
+            needWindow()->keyUp(static_cast<int>(num(a, 1)),
+                                a.size() > 2 ? static_cast<int>(num(a, 2)) : 0);
         } else if (cmd == QLatin1String("key-during-read")) {
-            state.keysDuringRead.push_back({static_cast<int>(num(a, 1)), a.size() > 2 ? static_cast<int>(num(a, 2)) : 0});
+            state.keysDuringRead.push_back(
+                {static_cast<int>(num(a, 1)), a.size() > 2 ? static_cast<int>(num(a, 2)) : 0});
         } else if (cmd == QLatin1String("tick")) {
             needWindow();
             const int n = static_cast<int>(num(a, 1));
@@ -125,7 +133,7 @@ struct Driver {
     }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -136,8 +144,10 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Runs a script against the Tavelin window."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("program-folder"), QStringLiteral("Program folder."), QStringLiteral("DIR")});
-    parser.addOption({QStringLiteral("home"), QStringLiteral("The user's home."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("program-folder"), QStringLiteral("Program folder."),
+                      QStringLiteral("DIR")});
+    parser.addOption(
+        {QStringLiteral("home"), QStringLiteral("The user's home."), QStringLiteral("DIR")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("program-folder")) || !parser.isSet(QStringLiteral("home"))) {
         std::cerr << "usage: tavelin-drive --program-folder DIR --home DIR < script > dumps\n";
