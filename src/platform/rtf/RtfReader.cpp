@@ -353,6 +353,7 @@ class Parser {
     void word(std::string_view name, bool hasParam, int param);
     void symbol(char c);
     void byte(char b);
+    void bytes(const char* s, const char* e);
     void addChar(char32_t ch);
     void flushBytes();
     void flushRun();
@@ -475,9 +476,8 @@ void Parser::text(const char* s, const char* e) {
     State& st = top();
     switch (st.dest) {
     case Dest::Text:
-        if (st.chr.hidden) return;
-        for (; s < e; ++s)
-            byte(*s);
+        if (st.chr.hidden || s == e) return;
+        bytes(s, e);
         return;
     case Dest::FontTable:
         for (; s < e; ++s) {
@@ -861,6 +861,10 @@ int Parser::codePageOf(const CharState& chr) const {
 }
 
 void Parser::byte(char b) {
+    bytes(&b, &b + 1);
+}
+
+void Parser::bytes(const char* s, const char* e) {
     const CharState& chr = top().chr;
     if (!(chr == runChar_)) {
         flushRun();
@@ -871,7 +875,7 @@ void Parser::byte(char b) {
         flushBytes();
         bytesCodePage_ = cp;
     }
-    bytes_.append(b);
+    bytes_.append(s, e - s);
 }
 
 void Parser::addChar(char32_t ch) {

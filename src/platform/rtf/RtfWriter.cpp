@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace rtf {
@@ -72,6 +73,7 @@ class Writer {
     QHash<QString, int> fontIndex_;
     QList<QColor> colors_;
     QHash<QRgb, int> colorIndex_;
+    QHash<int, std::optional<CharKey>> keyCache_; // by format index; nullopt: image
     QByteArray body_;
     CharKey current_;
     bool pendingSpace_ = false;
@@ -146,13 +148,22 @@ void Writer::block(const QTextBlock& b) {
         const int s = std::max(fs, from_);
         const int e = std::min(fe, to_);
         if (s >= e) continue;
-        const QTextCharFormat f = frag.charFormat();
-        if (f.isImageFormat()) {
+        // A verse file has a few dozen formats in thousands of fragments; reading a
+        // format's properties costs more than looking up its index.
+        auto cached = keyCache_.constFind(frag.charFormatIndex());
+        if (cached == keyCache_.constEnd()) {
+            const QTextCharFormat f = frag.charFormat();
+            const std::optional<CharKey> key =
+                f.isImageFormat() ? std::nullopt : std::optional<CharKey>(keyOf(f));
+            cached = keyCache_.insert(frag.charFormatIndex(), key);
+        }
+        if (!cached->has_value()) {
+            const QTextImageFormat image = frag.charFormat().toImageFormat();
             for (int i = s; i < e; ++i)
-                image(f.toImageFormat());
+                this->image(image);
             continue;
         }
-        switchTo(keyOf(f));
+        switchTo(**cached);
         text(QStringView(frag.text()).mid(s - fs, e - s));
     }
     if (blockEnd < to_ && blockEnd >= from_) {
