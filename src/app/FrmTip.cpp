@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 
 #include "app/ImageControl.h"
 #include "app/Keys.h"
@@ -131,6 +132,10 @@ void FrmTip::buildControls() {
     m_check->setToolTip(QStringLiteral("Browser-Fenster für Dateien im Format *.htm "));
     m_check->setFocusPolicy(Qt::NoFocus);
     m_check->setAutoFillBackground(true);
+    // The box is as wide as the bar's design gives it; its caption must fit.
+    QFont checkFont = m_check->font();
+    checkFont.setPointSizeF(std::min(checkFont.pointSizeF(), 8.0));
+    m_check->setFont(checkFont);
 
     const auto image = [this](const char* name, int picture, const QString& tip) {
         auto* control = new ImageControl(QString::fromUtf8(name), false, m_picture3);
