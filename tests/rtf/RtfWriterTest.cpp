@@ -24,23 +24,33 @@ bool isAscii(const QByteArray& bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
-const char* const fixtures[] = {
-    "lo-verse.rtf",         "lo-styled.rtf",         "wordpad.rtf",     "wordpad-cp1251.rtf",
-    "broken-truncated.rtf", "broken-unbalanced.rtf", "broken-words.rtf"};
+struct Fixture {
+    const char* name;
+    bool fontNamesKept; // false: names beyond Windows-1252, which the font table cannot hold
+};
+
+const Fixture fixtures[] = {
+    {"lo-verse.rtf", true},       {"lo-styled.rtf", true},        {"wordpad.rtf", true},
+    {"wordpad-cp1251.rtf", true}, {"broken-truncated.rtf", true}, {"broken-unbalanced.rtf", true},
+    {"broken-words.rtf", true},   {"fuzz-font-names.rtf", false},
+};
 
 // Reading what the writer wrote gives the same text and formatting, and writing that
 // again gives the same bytes.
 TEST_F(RtfWriter, RoundTripOnFixtures) {
-    for (const char* name : fixtures) {
-        SCOPED_TRACE(name);
-        auto original = read(rtftest::fixture(name));
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        auto original = read(rtftest::fixture(f.name));
         const QByteArray written = rtf::write(*original);
         EXPECT_TRUE(isAscii(written));
         EXPECT_TRUE(written.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl"));
         EXPECT_TRUE(written.contains("\\uc1"));
         auto again = read(written);
-        EXPECT_EQ(rtftest::describe(*again).toStdString(),
-                  rtftest::describe(*original).toStdString());
+        EXPECT_EQ(rtftest::paragraphs(*again), rtftest::paragraphs(*original));
+        if (f.fontNamesKept) {
+            EXPECT_EQ(rtftest::describe(*again).toStdString(),
+                      rtftest::describe(*original).toStdString());
+        }
         EXPECT_EQ(rtf::write(*again), written);
         EXPECT_EQ(rtf::read(written, again.get()), rtf::ReadStatus::Ok);
     }
@@ -73,6 +83,21 @@ TEST_F(RtfWriter, ControlWords) {
         const QByteArray written = rtf::write(*read(c.rtf));
         EXPECT_TRUE(written.contains(c.contains)) << c.rtf << "\n" << written.data();
     }
+}
+
+// Font names are bytes of Windows-1252; families that differ only beyond it, or in
+// surrounding space, would read back as one font and must be written as one.
+TEST_F(RtfWriter, FontNamesThatWriteAlikeShareAnEntry) {
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    for (const char16_t* family : {u"A\u0401", u"A\u0402", u" A\u0401 "}) {
+        QTextCharFormat f;
+        f.setFontFamilies(QStringList{QString::fromUtf16(family)});
+        c.insertText(QStringLiteral("x"), f);
+    }
+    const QByteArray written = rtf::write(doc);
+    EXPECT_EQ(written.count("A?;"), 1) << written.data();
+    EXPECT_EQ(rtf::write(*read(written)), written);
 }
 
 TEST_F(RtfWriter, EveryParagraphStartsWithPardAndEndsWithPar) {

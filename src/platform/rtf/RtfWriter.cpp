@@ -69,8 +69,8 @@ class Writer {
     const int to_;
     QString defaultFamily_;
     qreal defaultPoints_ = 12;
-    QStringList fonts_;
-    QHash<QString, int> fontIndex_;
+    QList<QByteArray> fonts_; // names as written
+    QHash<QByteArray, int> fontIndex_;
     QList<QColor> colors_;
     QHash<QRgb, int> colorIndex_;
     QHash<int, std::optional<CharKey>> keyCache_; // by format index; nullopt: image
@@ -92,7 +92,7 @@ QByteArray Writer::run() {
     out += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     for (int i = 0; i < fonts_.size(); ++i) {
         out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
-        escaped(out, fonts_[i], true);
+        out += fonts_[i];
         out += ";}";
     }
     out += "}\r\n";
@@ -212,11 +212,16 @@ void Writer::switchTo(const CharKey& k) {
 }
 
 int Writer::fontIndex(const QString& family) {
-    const auto it = fontIndex_.constFind(family);
+    // Fonts are told apart by what the font table can say of their names: two families
+    // that write alike would read back as one.
+    QByteArray name;
+    escaped(name, QStringView(family).trimmed(), true);
+    if (name.isEmpty() && !fonts_.isEmpty()) return 0;
+    const auto it = fontIndex_.constFind(name);
     if (it != fontIndex_.constEnd()) return *it;
     const int index = int(fonts_.size());
-    fonts_.append(family);
-    fontIndex_.insert(family, index);
+    fonts_.append(name);
+    fontIndex_.insert(name, index);
     return index;
 }
 
