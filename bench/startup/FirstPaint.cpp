@@ -5,22 +5,24 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <unistd.h>
 
 namespace {
-timespec g_mainEntry{};
+std::chrono::steady_clock::time_point g_mainEntry;
 
-double msBetween(const timespec& a, const timespec& b) {
-    return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 +
-           static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6;
+// Seconds since boot, the clock /proc/<pid>/stat counts its start time on.
+double uptimeMs() {
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!uptime.open(QIODevice::ReadOnly)) return -1;
+    return uptime.readAll().split(' ').value(0).toDouble() * 1e3;
 }
 
 // Process creation time from /proc/self/stat (field 22, clock ticks since boot, on the
-// boot-time clock). Its resolution is one tick (10 ms), which is why the outside timer
-// is the figure to quote and this one only a cross-check.
-double msSinceProcessStart(const timespec& now) {
+// boot-time clock). Its resolution, and that of /proc/uptime, is one tick (10 ms), which
+// is why the outside timer is the figure to quote and this one only a cross-check.
+double msSinceProcessStart() {
     QFile stat(QStringLiteral("/proc/self/stat"));
     if (!stat.open(QIODevice::ReadOnly)) return -1;
     const QByteArray line = stat.readAll();
@@ -32,13 +34,12 @@ double msSinceProcessStart(const timespec& now) {
     if (fields.size() < 20) return -1;
     const double ticks = fields.at(19).toDouble();
     const double startMs = ticks * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
-    const double nowMs = static_cast<double>(now.tv_sec) * 1e3 + now.tv_nsec / 1e6;
-    return nowMs - startMs;
+    return uptimeMs() - startMs;
 }
 } // namespace
 
 void markMainEntry() {
-    clock_gettime(CLOCK_MONOTONIC, &g_mainEntry);
+    g_mainEntry = std::chrono::steady_clock::now();
 }
 
 FirstPaintExit::FirstPaintExit(QWidget* statusBar, std::function<bool()> hasText, const char* label,
@@ -59,12 +60,12 @@ bool FirstPaintExit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FirstPaintExit::finish() {
-    timespec mono{}, boot{};
-    clock_gettime(CLOCK_MONOTONIC, &mono);
-    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double sinceMain =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_mainEntry)
+            .count();
     std::printf("%s platform=%s main_to_first_paint_ms=%.2f process_start_to_first_paint_ms=%.0f\n",
-                m_label, qPrintable(QGuiApplication::platformName()), msBetween(g_mainEntry, mono),
-                msSinceProcessStart(boot));
+                m_label, qPrintable(QGuiApplication::platformName()), sinceMain,
+                msSinceProcessStart());
     std::fflush(stdout);
     if (m_afterPrint) m_afterPrint();
     _exit(0);
