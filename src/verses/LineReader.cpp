@@ -1,11 +1,15 @@
 #include "verses/LineReader.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr qsizetype ChunkSize = 64 * 1024;
-}
+// A draw needs only a line or two: start small, so that one draw costs the same in a
+// 1 KiB file and in a 1 GiB one, and grow while no line end turns up.
+constexpr qsizetype FirstChunk = 2 * 1024;
+constexpr qsizetype LargestChunk = 1024 * 1024;
+}  // namespace
 
 bool LineFile::open(const QString& path) {
     close();
@@ -41,7 +45,7 @@ bool LineFile::seek(qint64 bytePosition) {
     return true;
 }
 
-bool LineFile::fill() {
+bool LineFile::fill(qsizetype chunk) {
     // Drop what has been consumed, then append the next chunk.
     if (m_bufferPos > 0) {
         m_bufferStart += m_bufferPos;
@@ -49,8 +53,8 @@ bool LineFile::fill() {
         m_bufferPos = 0;
     }
     const qsizetype old = m_buffer.size();
-    m_buffer.resize(old + ChunkSize);
-    const qint64 got = m_file.read(m_buffer.data() + old, ChunkSize);
+    m_buffer.resize(old + chunk);
+    const qint64 got = m_file.read(m_buffer.data() + old, chunk);
     m_buffer.resize(old + (got > 0 ? got : 0));
     return got > 0;
 }
@@ -58,6 +62,8 @@ bool LineFile::fill() {
 bool LineFile::readLine(QByteArray& line) {
     if (atEnd()) return false;
     qsizetype scanFrom = m_bufferPos;
+    qsizetype chunk = FirstChunk;
+    const auto grow = [&chunk] { chunk = std::min(chunk * 2, LargestChunk); };
     for (;;) {
         const char* data = m_buffer.constData();
         const void* cr = scanFrom < m_buffer.size()
@@ -69,7 +75,7 @@ bool LineFile::readLine(QByteArray& line) {
             // A CR at the end of the buffer may be followed by an LF in the next chunk.
             if (end + 1 >= m_buffer.size() && m_bufferStart + m_buffer.size() < m_length) {
                 const qsizetype rel = end - m_bufferPos;
-                if (!fill()) return false;
+                if (!fill(chunk)) return false;
                 scanFrom = m_bufferPos + rel;
                 continue;
             }
@@ -79,7 +85,9 @@ bool LineFile::readLine(QByteArray& line) {
             return true;
         }
         const qsizetype scanned = m_buffer.size() - m_bufferPos;
-        if (!fill()) {
+        const bool more = fill(chunk);
+        grow();
+        if (!more) {
             // The last line has no line end.
             line = m_buffer.mid(m_bufferPos);
             m_bufferPos = m_buffer.size();

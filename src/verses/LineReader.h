@@ -20,7 +20,7 @@ class LineFile {
     bool readLine(QByteArray& line);
 
   private:
-    bool fill();
+    bool fill(qsizetype chunk);
     QFile m_file;
     qint64 m_length = 0;
     QByteArray m_buffer;
