@@ -109,11 +109,22 @@ void RichTextView::setTextRtf(const QString& rtf) {
         document()->clear();
         return;
     }
-    if (rtf::read(rtfBytes(rtf), document()) == rtf::ReadStatus::NotRtf) {
-        setText(rtf); // what is not RTF shows as the text it is
-        return;
+    if (!readDetached(rtfBytes(rtf))) setText(rtf); // what is not RTF shows as the text it is
+}
+
+bool RichTextView::readDetached(QByteArrayView bytes) {
+    // Read into a document of its own and hand that to the view: read into the view's
+    // own document, every insertion would be laid out at once, which costs more than
+    // the reading itself for a large file.
+    auto* doc = new QTextDocument(this);
+    doc->setUndoRedoEnabled(false);
+    doc->setDefaultFont(document()->defaultFont());
+    if (rtf::read(bytes, doc) == rtf::ReadStatus::NotRtf) {
+        delete doc;
+        return false;
     }
-    moveCursor(QTextCursor::Start);
+    setDocument(doc); // the old document is the view's child and goes with it
+    return true;
 }
 
 int RichTextView::toDocumentPosition(qint64 plain) const {
@@ -195,10 +206,7 @@ bool RichTextView::loadFile(const QString& path, int kind) {
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return false;
-    if (kind == Rtf && rtf::read(bytes, document()) != rtf::ReadStatus::NotRtf) {
-        moveCursor(QTextCursor::Start);
-        return true;
-    }
+    if (kind == Rtf && readDetached(bytes)) return true;
     // Plain 8-bit text, and an "RTF" file that is none, shows as Windows-1252 text.
     setText(rtf::decodeCodePage(bytes, 1252));
     return true;

@@ -5,12 +5,13 @@
 // characters, CR LF, exactly as text() reports it; the view maps them onto the
 // document's own positions. RTF is carried in QStrings whose characters up to
 // U+00FF stand for bytes (what QString::fromLatin1 gives for a file's bytes).
+#include <QByteArrayView>
 #include <QString>
 #include <QTextEdit>
 
 class RichTextView : public QTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit RichTextView(QWidget* parent = nullptr);
 
     enum FileKind { Rtf = 0, PlainText = 1 };
@@ -30,8 +31,8 @@ public:
     void setSelStart(qint64 start);
     void setSelLength(qint64 length);
     QString selText() const;
-    QString selRtf() const;              // a complete RTF document of just the selection
-    void setSelRtf(const QString& rtf);  // the empty text deletes the selection
+    QString selRtf() const;             // a complete RTF document of just the selection
+    void setSelRtf(const QString& rtf); // the empty text deletes the selection
 
     // LoadFile/SaveFile: kind 0 RTF, kind 1 plain 8-bit text (Windows-1252).
     bool loadFile(const QString& path, int kind = Rtf);
@@ -50,12 +51,13 @@ public:
     QString fontName() const;
     void setFontName(const QString& name);
     double fontSize() const;
-    bool setFontSize(double points);  // false (size unchanged) outside the accepted range
+    bool setFontSize(double points); // false (size unchanged) outside the accepted range
 
     static constexpr double MinFontSize = 1.0;
     static constexpr double MaxFontSize = 1638.0;
 
-private:
+  private:
+    bool readDetached(QByteArrayView rtf);
     int toDocumentPosition(qint64 plain) const;
     qint64 toPlainPosition(int position) const;
     qint64 plainLength() const;
