@@ -28,16 +28,11 @@ void evict(const char* path) {
     ::close(fd);
 }
 
-// One draw; returns the decoded verse's length so the work cannot be optimised away.
+// One draw through the reader's own path; returns the decoded verse's length so the
+// work cannot be optimised away.
 qsizetype draw(const QString& path, float r) {
-    LineFile file;
-    if (!file.open(path) || file.atEnd()) return -1;
-    QByteArray head;
-    const bool bom = file.readLine(head) && Encoding::hasUtf8Bom(head);
-    const QByteArray line = drawRandomLine(file, r);
-    file.close();
-    const bool utf8 = bom || Encoding::isValidUtf8(line);
-    return (utf8 ? QString::fromUtf8(line) : Encoding::fromWindows1252(line)).size();
+    const VerseDraw d = drawVerse(path, r);
+    return d.empty ? -1 : d.line.size();
 }
 
 double median(std::vector<double> v) {

@@ -1,5 +1,7 @@
 #include "verses/LineReader.h"
 
+#include "platform/Encoding.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -7,9 +9,9 @@
 namespace {
 // A draw needs only a line or two: start small, so that one draw costs the same in a
 // 1 KiB file and in a 1 GiB one, and grow while no line end turns up.
-constexpr qsizetype FirstChunk = 2 * 1024;
+constexpr qsizetype FirstChunk = 512;
 constexpr qsizetype LargestChunk = 1024 * 1024;
-}  // namespace
+} // namespace
 
 bool LineFile::open(const QString& path) {
     close();
@@ -107,4 +109,27 @@ QByteArray drawRandomLine(LineFile& file, float r) {
     file.readLine(line); // the rest of the line the position fell in
     file.readLine(line); // past the end this fails and the rest above stays
     return line;
+}
+
+bool LineFile::startsWithUtf8Bom() {
+    if (!m_file.isOpen() || m_length < 3) return false;
+    char head[3];
+    const qint64 at = m_bufferStart + m_bufferPos;
+    const bool ok = m_file.seek(0) && m_file.read(head, 3) == 3;
+    seek(at + 1);
+    return ok && head[0] == '\xEF' && head[1] == '\xBB' && head[2] == '\xBF';
+}
+
+VerseDraw drawVerse(const QString& path, float r) {
+    VerseDraw draw;
+    LineFile file;
+    if (!file.open(path)) return draw;
+    draw.opened = true;
+    if (file.atEnd()) return draw;
+    draw.empty = false;
+    const bool bom = file.startsWithUtf8Bom();
+    const QByteArray line = drawRandomLine(file, r);
+    const bool utf8 = bom || Encoding::isValidUtf8(line);
+    draw.line = utf8 ? QString::fromUtf8(line) : Encoding::fromWindows1252(line);
+    return draw;
 }

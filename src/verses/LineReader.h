@@ -18,6 +18,8 @@ class LineFile {
     bool seek(qint64 bytePosition);
     // False at the end of the file; `line` is then left unchanged.
     bool readLine(QByteArray& line);
+    // Whether the file begins with a UTF-8 byte-order mark; reads 3 bytes, not a line.
+    bool startsWithUtf8Bom();
 
   private:
     bool fill(qsizetype chunk);
@@ -35,6 +37,15 @@ qint64 randomBytePosition(qint64 length, float r);
 // that line, and take the next one; at the end of the file the discarded rest is the
 // drawn line. The first line of a file is thus never drawn.
 QByteArray drawRandomLine(LineFile& file, float r);
+
+// One QuickTipp draw from a verse file, decoded: as UTF-8 when the file starts with a
+// byte-order mark or the drawn bytes are valid UTF-8, otherwise as Windows-1252.
+struct VerseDraw {
+    bool opened = false; // false for a missing, unreadable or not-a-file path
+    bool empty = true;   // the file holds no byte, so nothing is drawn
+    QString line;
+};
+VerseDraw drawVerse(const QString& path, float r);
 
 // Splits a buffer into lines by the same rule, calling onLine(start, length) for each.
 // Returns early (false) when onLine returns false.

@@ -79,18 +79,10 @@ bool FrmTip::readPlainText(bool& unreadable) {
         m_text1->setFontSize(*size);
 
     if (m_state.StartTipp == 0) {
-        LineFile file;
-        if (!file.open(m_state.Buch)) {
-            unreadable = true;
-            return true;
-        }
-        if (file.atEnd()) return true;
-        QByteArray head;
-        const bool bom = file.readLine(head) && Encoding::hasUtf8Bom(head);
-        const QByteArray line = drawRandomLine(file, m_services.random->next());
-        file.close();
-        const bool utf8 = bom || Encoding::isValidUtf8(line);
-        m_state.Verse.append(utf8 ? QString::fromUtf8(line) : Encoding::fromWindows1252(line));
+        const VerseDraw draw = drawVerse(m_state.Buch, m_services.random->next());
+        unreadable = !draw.opened;
+        if (draw.empty) return true;
+        m_state.Verse.append(draw.line);
         m_statusBar->setPanel2(QString::number(m_state.Verse.count()));
         return readStep(m_state.Verse.count());
     }
