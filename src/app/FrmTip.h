@@ -112,7 +112,6 @@ class FrmTip : public QMainWindow {
     void moveEvent(QMoveEvent* event) override;
 
   private:
-    friend class FrmTipBuilder;
     // Construction (FrmTipMenus.cpp, FrmTip.cpp).
     void buildControls();
     void buildMenus();

@@ -1,5 +1,4 @@
 // Puts Verse(Versindex) on the screen and writes the status line.
-#include <cmath>
 
 #include "app/FrmTip.h"
 #include "display/FontShift.h"

@@ -9,6 +9,7 @@
 //   #! write PATH "json text" write a file (text as UTF-8; use \u00XX for bytes
 //                             with "#! bytes")
 //   #! bytes PATH "latin1"    write a file whose characters are bytes
+//   #! fill PATH BYTES "text"  write a file of that many bytes, the text repeated
 //   #! rm PATH / #! mkdir PATH / #! chmod MODE PATH
 // PATH is relative to the scenario's folder, which holds program/ and home/. In every
 // line $PROGRAM and $HOME stand for those two folders. Runner lines after a dump act
@@ -191,6 +192,17 @@ int main(int argc, char* argv[]) {
                 ok = out.open(QIODevice::WriteOnly) &&
                      out.write(verb == QLatin1String("write") ? content.toUtf8()
                                                               : content.toLatin1()) >= 0;
+            } else if (verb == QLatin1String("fill")) {
+                const QJsonDocument text = QJsonDocument::fromJson(
+                    "[" + words.mid(2).join(QLatin1Char(' ')).toUtf8() + "]");
+                const QByteArray unit = text.array().at(0).toString().toLatin1();
+                const qsizetype size = words.value(1).toLongLong();
+                QByteArray content;
+                content.reserve(size);
+                while (!unit.isEmpty() && content.size() < size) content += unit;
+                content.truncate(size);
+                QFile out(rel(words.value(0)));
+                ok = out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
             } else if (verb == QLatin1String("rm")) {
                 ok = QFile::remove(rel(words.value(0)));
             } else if (verb == QLatin1String("mkdir")) {
