@@ -199,7 +199,8 @@ int main(int argc, char* argv[]) {
                 const qsizetype size = words.value(1).toLongLong();
                 QByteArray content;
                 content.reserve(size);
-                while (!unit.isEmpty() && content.size() < size) content += unit;
+                while (!unit.isEmpty() && content.size() < size)
+                    content += unit;
                 content.truncate(size);
                 QFile out(rel(words.value(0)));
                 ok = out.open(QIODevice::WriteOnly) && out.write(content) == content.size();

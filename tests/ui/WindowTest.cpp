@@ -1,0 +1,107 @@
+// Key events through Qt's own delivery, which the automation driver bypasses: menu
+// shortcuts (also of the hidden submenu) and the key table on key release.
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ScriptedServices.h"
+#include "app/FrmTip.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        paths.programFolder = dir.path() + QStringLiteral("/program");
+        paths.configFolder = dir.path() + QStringLiteral("/config/Tavelin");
+        paths.desktopFolder = dir.path() + QStringLiteral("/Desktop");
+        paths.autostartFolder = dir.path() + QStringLiteral("/config/autostart");
+        QDir().mkpath(paths.programFolder);
+        writeFile(QStringLiteral("a.txt"), "Titel A\r\nVers A");
+        writeFile(QStringLiteral("b.txt"), "Titel B\r\nVers B\r\nNoch B");
+        store = std::make_unique<SettingsStore>(paths.configFolder);
+        store->write(QStringLiteral("Optionen"), QStringLiteral("QuickTipp"), QStringLiteral("0"));
+        store->write(QStringLiteral("Optionen"), QStringLiteral("letzte Datei"), file("a.txt"));
+        window = std::make_unique<FrmTip>(makeScriptedServices(paths, state), *store, true);
+        state.window = window.get();
+        window->start();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    QString file(const QString& name) const { return paths.programFolder + '/' + name; }
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    Paths paths;
+    ScriptedState state;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<FrmTip> window;
+};
+
+TEST_F(WindowTest, HiddenSubmenuShortcutsWork) {
+    ASSERT_FALSE(window->menuAction(QStringLiteral("mnuFensterUmschalten"))->isVisible());
+    store->write(QStringLiteral("Optionen"), QStringLiteral("Datei 1"), file("b.txt"));
+    QTest::keyClick(window.get(), Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(window->state().Buch, file("b.txt"));
+    EXPECT_EQ(window->state().Fensterumstellung, 1);
+    EXPECT_EQ(window->state().Verse.count(), 3);
+}
+
+TEST_F(WindowTest, KeysActOnRelease) {
+    // Numeric pad 6 steps forward, numeric pad 4 back, as key releases.
+    state.randoms = {0.0f, 0.0f};
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    ASSERT_EQ(window->state().Versindex, 1);
+    QTest::keyPress(window.get(), Qt::Key_6, Qt::KeypadModifier);
+    EXPECT_EQ(window->state().Versindex, 1) << "nothing happens before the key is released";
+    QTest::keyRelease(window.get(), Qt::Key_6, Qt::KeypadModifier);
+    EXPECT_EQ(window->state().Versindex, 2);
+    QTest::keyClick(window.get(), Qt::Key_4, Qt::KeypadModifier);
+    EXPECT_EQ(window->state().Versindex, 1);
+
+    // Alt+N draws; Ctrl+Alt+N does not.
+    state.randoms = {0.9f, 0.0f};
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_EQ(window->state().Versindex, 1);
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(window->state().Versindex, 2);
+}
+
+TEST_F(WindowTest, ZoomShortcutAndArrows) {
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    EXPECT_EQ(store->read(QStringLiteral("Optionen"), QStringLiteral("Nur-Text Schriftgröße"), 0),
+              QStringLiteral("11"));
+    QTest::keyClick(window.get(), Qt::Key_Up); // Right and Up make the text smaller
+    EXPECT_EQ(store->read(QStringLiteral("Optionen"), QStringLiteral("Nur-Text Schriftgröße"), 0),
+              QStringLiteral("10"));
+}
+
+TEST_F(WindowTest, SampleFileIsWindows1252WithCrLf) {
+    window->Beispieltexterstellen();
+    QFile f(file(QStringLiteral("TIPP_DES_TAGES.TXT")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("\r\nR\xF6m2,4 Oder verachtest"));
+    EXPECT_TRUE(bytes.endsWith("die sind Gottes Kinder."));
+    EXPECT_EQ(bytes.count("\r\n"), 18);
+    EXPECT_FALSE(bytes.contains('\xC3')) << "no UTF-8";
+    EXPECT_TRUE(bytes.contains("wei\xDF, da\xDF in mir"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
