@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -134,7 +135,10 @@ void FrmTip::buildControls() {
     m_check->setAutoFillBackground(true);
     // The box is as wide as the bar's design gives it; its caption must fit.
     QFont checkFont = m_check->font();
-    checkFont.setPointSizeF(std::min(checkFont.pointSizeF(), 8.0));
+    const int room = 1380 / TwipsPerPixel - 22;  // less the box and its gap
+    while (checkFont.pointSizeF() > 6 &&
+           QFontMetrics(checkFont).horizontalAdvance(m_check->text()) > room)
+        checkFont.setPointSizeF(checkFont.pointSizeF() - 0.5);
     m_check->setFont(checkFont);
 
     const auto image = [this](const char* name, int picture, const QString& tip) {
