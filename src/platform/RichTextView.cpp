@@ -66,7 +66,7 @@ RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent) {
 }
 
 QString RichTextView::text() const {
-    const QTextDocument* doc = document();
+    const QTextDocument* doc = content();
     QString out;
     out.reserve(doc->characterCount() + doc->blockCount());
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
@@ -86,6 +86,7 @@ void RichTextView::setText(const QString& text) {
         const char16_t u = c.unicode();
         if (u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC) c = QChar::ReplacementCharacter;
     }
+    dropPending();
     QTextDocument* doc = document();
     doc->clear();
     QTextCharFormat format;
@@ -101,11 +102,12 @@ void RichTextView::setText(const QString& text) {
 }
 
 QString RichTextView::textRtf() const {
-    return QString::fromLatin1(rtf::write(*document()));
+    return QString::fromLatin1(rtf::write(*content()));
 }
 
 void RichTextView::setTextRtf(const QString& rtf) {
     if (rtf.isEmpty()) {
+        dropPending();
         document()->clear();
         return;
     }
@@ -116,6 +118,8 @@ bool RichTextView::readDetached(QByteArrayView bytes) {
     // Read into a document of its own and hand that to the view: read into the view's
     // own document, every insertion would be laid out at once, which costs more than
     // the reading itself for a large file.
+    // A hidden view (a verse file being read and cut apart) keeps the document aside
+    // until it is shown, so that no part of it is laid out in between.
     auto* doc = new QTextDocument(this);
     doc->setUndoRedoEnabled(false);
     doc->setDefaultFont(document()->defaultFont());
@@ -123,8 +127,31 @@ bool RichTextView::readDetached(QByteArrayView bytes) {
         delete doc;
         return false;
     }
-    setDocument(doc); // the old document is the view's child and goes with it
+    dropPending();
+    m_pending = doc;
+    if (isVisible()) attachPending();
     return true;
+}
+
+QTextDocument* RichTextView::content() const {
+    return m_pending ? m_pending : document();
+}
+
+void RichTextView::attachPending() {
+    if (!m_pending) return;
+    QTextDocument* doc = m_pending;
+    m_pending = nullptr;
+    setDocument(doc); // the old document is the view's child and goes with it
+}
+
+void RichTextView::dropPending() {
+    delete m_pending;
+    m_pending = nullptr;
+}
+
+void RichTextView::showEvent(QShowEvent* event) {
+    attachPending();
+    QTextEdit::showEvent(event);
 }
 
 int RichTextView::toDocumentPosition(qint64 plain) const {
@@ -157,21 +184,25 @@ qint64 RichTextView::plainLength() const {
 }
 
 qint64 RichTextView::selStart() const {
+    const_cast<RichTextView*>(this)->attachPending();
     return toPlainPosition(textCursor().selectionStart());
 }
 
 qint64 RichTextView::selLength() const {
+    const_cast<RichTextView*>(this)->attachPending();
     const QTextCursor c = textCursor();
     return toPlainPosition(c.selectionEnd()) - toPlainPosition(c.selectionStart());
 }
 
 void RichTextView::setSelStart(qint64 start) {
+    attachPending();
     QTextCursor c = textCursor();
     c.setPosition(toDocumentPosition(std::clamp<qint64>(start, 0, plainLength())));
     setTextCursor(c);
 }
 
 void RichTextView::setSelLength(qint64 length) {
+    attachPending();
     QTextCursor c = textCursor();
     const qint64 start = toPlainPosition(c.selectionStart());
     const qint64 end = std::clamp<qint64>(start + length, 0, plainLength());
@@ -181,17 +212,20 @@ void RichTextView::setSelLength(qint64 length) {
 }
 
 QString RichTextView::selText() const {
+    const_cast<RichTextView*>(this)->attachPending();
     QString s = textCursor().selectedText();
     s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return withVerticalTabs(s);
 }
 
 QString RichTextView::selRtf() const {
+    const_cast<RichTextView*>(this)->attachPending();
     const QTextCursor c = textCursor();
     return QString::fromLatin1(rtf::write(*document(), c.selectionStart(), c.selectionEnd()));
 }
 
 void RichTextView::setSelRtf(const QString& rtf) {
+    attachPending();
     QTextCursor c = textCursor();
     c.beginEditBlock();
     removeSelection(c);
@@ -216,17 +250,17 @@ bool RichTextView::saveFile(const QString& path, int kind) const {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray bytes =
-        kind == PlainText ? rtf::toWindows1252(text()) : rtf::write(*document());
+        kind == PlainText ? rtf::toWindows1252(text()) : rtf::write(*content());
     if (file.write(bytes) != bytes.size()) return false;
     return file.commit();
 }
 
 qsizetype RichTextView::paragraphCount() const {
-    return document()->blockCount();
+    return content()->blockCount();
 }
 
 QString RichTextView::paragraphText(qsizetype index) const {
-    const QTextBlock b = document()->findBlockByNumber(int(index));
+    const QTextBlock b = content()->findBlockByNumber(int(index));
     if (!b.isValid()) return {};
     QString s = withVerticalTabs(b.text());
     if (b.next().isValid()) s += QStringLiteral("\r\n");
@@ -234,15 +268,15 @@ QString RichTextView::paragraphText(qsizetype index) const {
 }
 
 QString RichTextView::paragraphRtf(qsizetype index) const {
-    const QTextBlock b = document()->findBlockByNumber(int(index));
+    const QTextBlock b = content()->findBlockByNumber(int(index));
     if (!b.isValid()) return {};
     const int end = b.next().isValid() ? b.next().position() : -1;
-    return QString::fromLatin1(rtf::write(*document(), b.position(), end));
+    return QString::fromLatin1(rtf::write(*content(), b.position(), end));
 }
 
 void RichTextView::removeLeadingParagraphs(qsizetype count) {
     if (count <= 0) return;
-    QTextDocument* doc = document();
+    QTextDocument* doc = content();
     QTextCursor c(doc);
     const QTextBlock keep = doc->findBlockByNumber(int(std::min<qsizetype>(count, INT_MAX)));
     if (keep.isValid())
@@ -284,7 +318,7 @@ bool RichTextView::setFontSize(double points) {
 
 void RichTextView::applyToAll(const QTextCharFormat& format) {
     // As in the Windows control, the font of the view is the font of all its text.
-    QTextCursor c(document());
+    QTextCursor c(content());
     c.beginEditBlock();
     c.select(QTextCursor::Document);
     c.mergeCharFormat(format);

@@ -56,8 +56,15 @@ class RichTextView : public QTextEdit {
     static constexpr double MinFontSize = 1.0;
     static constexpr double MaxFontSize = 1638.0;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     bool readDetached(QByteArrayView rtf);
+    QTextDocument* content() const; // what the view holds, shown or not yet
+    void attachPending();
+    void dropPending();
+    QTextDocument* m_pending = nullptr;
     int toDocumentPosition(qint64 plain) const;
     qint64 toPlainPosition(int position) const;
     qint64 plainLength() const;
