@@ -135,7 +135,7 @@ void FrmTip::buildControls() {
     m_check->setAutoFillBackground(true);
     // The box is as wide as the bar's design gives it; its caption must fit.
     QFont checkFont = m_check->font();
-    const int room = 1380 / TwipsPerPixel - 22;  // less the box and its gap
+    const int room = 1380 / TwipsPerPixel - 22; // less the box and its gap
     while (checkFont.pointSizeF() > 6 &&
            QFontMetrics(checkFont).horizontalAdvance(m_check->text()) > room)
         checkFont.setPointSizeF(checkFont.pointSizeF() - 0.5);
@@ -171,23 +171,7 @@ void FrmTip::buildControls() {
 
     m_statusBar = new StatusBar1(m_client);
 
-    m_bounds.image1 = {0, 45, 6720, 5280};
-    m_bounds.picture1 = {180, 225, 6345, 4200};
-    m_bounds.text1 = {495, 675, 5775, 3480};
-    m_bounds.label1 = {540, 180, 2655, 435};
-    m_bounds.picture3 = {180, 4500, 6315, 645};
-    m_bounds.webBrowser1 = {225, 225, 6315, 4245};
-    m_bounds.chkLoadTipsAtStartup = {0, 0, 1380, 315};
-    m_bounds.picture2A = {2385, 0, 600, 600};
-    m_bounds.picture2 = {2385, 270, 600, 600};
-    m_bounds.cmdOKA = {5715, 0, 600, 600};
-    m_bounds.cmdNextTipA = {4140, 0, 1605, 600};
-    m_bounds.commandVorA = {3555, 0, 600, 600};
-    m_bounds.commandZurückA = {2970, 0, 600, 600};
-    m_bounds.commandZurück = {2970, 225, 600, 600};
-    m_bounds.commandVor = {3555, 315, 600, 600};
-    m_bounds.cmdNextTip = {4140, 225, 1605, 600};
-    m_bounds.cmdOK = {5715, 315, 600, 600};
+    m_bounds = designBounds();
     m_inner = QSize(DesignWidth - ChromeWidth, DesignHeight - ChromeHeight);
     applyBounds();
 }

@@ -59,3 +59,25 @@ void layoutOnResize(LayoutBounds& b, int W, int H) {
     follow(b.commandZurück, b.commandZurückA);
     follow(b.picture2, b.picture2A);
 }
+
+LayoutBounds designBounds() {
+    LayoutBounds b;
+    b.image1 = {0, 45, 6720, 5280};
+    b.picture1 = {180, 225, 6345, 4200};
+    b.text1 = {495, 675, 5775, 3480};
+    b.label1 = {540, 180, 2655, 435};
+    b.picture3 = {180, 4500, 6315, 645};
+    b.webBrowser1 = {225, 225, 6315, 4245};
+    b.chkLoadTipsAtStartup = {0, 0, 1380, 315};
+    b.picture2A = {2385, 0, 600, 600};
+    b.picture2 = {2385, 270, 600, 600};
+    b.cmdOKA = {5715, 0, 600, 600};
+    b.cmdNextTipA = {4140, 0, 1605, 600};
+    b.commandVorA = {3555, 0, 600, 600};
+    b.commandZurückA = {2970, 0, 600, 600};
+    b.commandZurück = {2970, 225, 600, 600};
+    b.commandVor = {3555, 315, 600, 600};
+    b.cmdNextTip = {4140, 225, 1605, 600};
+    b.cmdOK = {5715, 315, 600, 600};
+    return b;
+}

@@ -25,6 +25,10 @@ struct LayoutBounds {
     Rect commandZurückA, commandZurück;
 };
 
+// The window as designed, with the yellow pictures of the bar (40 px images, a 107 px
+// random-draw button).
+LayoutBounds designBounds();
+
 // Lays the controls out for an inner width W and an inner height H (less the status
 // bar). A step whose width or height would become negative is skipped and its
 // control keeps its previous bounds.

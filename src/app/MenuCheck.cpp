@@ -1,12 +1,9 @@
 // Check marks, captions, reading mode, timer, panel 1 and the design, all derived
 // from the settings again on every run.
 #include "app/FrmTip.h"
+#include "app/Sections.h"
 #include "platform/FileServices.h"
 #include "platform/SettingsStore.h"
-
-namespace {
-const QString Opt = QStringLiteral("Optionen");
-}
 
 void FrmTip::Menüchecken() {
     bool failed = false;

@@ -3,12 +3,9 @@
 
 #include "app/Caption.h"
 #include "app/FrmTip.h"
+#include "app/Sections.h"
 #include "platform/FileServices.h"
 #include "platform/SettingsStore.h"
-
-namespace {
-const QString Opt = QStringLiteral("Optionen");
-}
 
 void FrmTip::start() {
     load();

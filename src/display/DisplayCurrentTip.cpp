@@ -1,6 +1,7 @@
 // Puts Verse(Versindex) on the screen and writes the status line.
 
 #include "app/FrmTip.h"
+#include "app/Sections.h"
 #include "display/FontShift.h"
 #include "display/StatusLine.h"
 #include "platform/FileServices.h"
@@ -9,7 +10,6 @@
 #include "verses/VerseText.h"
 
 namespace {
-const QString Opt = QStringLiteral("Optionen");
 // A single "line" of many megabytes (a file without line ends) would take the text
 // view minutes to lay out; it is shown cut, with a visible mark.
 constexpr qsizetype LongestShownText = 200000;

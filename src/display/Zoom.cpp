@@ -1,11 +1,11 @@
 // Text smaller, larger and standard, each kind of file with its own setting.
 #include "app/FrmTip.h"
+#include "app/Sections.h"
 #include "platform/RichTextView.h"
 #include "platform/SettingsStore.h"
 #include "verses/VerseText.h"
 
 namespace {
-const QString Opt = QStringLiteral("Optionen");
 const QString PlainSize = QStringLiteral("Nur-Text Schriftgröße");
 const QString RtfPlus = QStringLiteral("RTF-Text SchriftgrößePlus");
 const QString HtmlPlus = QStringLiteral("HTML-Text SchriftgrößePlus");

@@ -1,13 +1,13 @@
 // Which window kind shows the current file, which file is read, and the commands
 // that choose a file or a window kind before reading.
 #include "app/FrmTip.h"
+#include "app/Sections.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "platform/SettingsStore.h"
 #include "verses/VerseText.h"
 
 namespace {
-const QString Opt = QStringLiteral("Optionen");
 const QString StandardTxt = QStringLiteral("TIPP_DES_TAGES.TXT");
 const QString StandardRtf = QStringLiteral("TIPP_DES_TAGES.RTF");
 const QString StandardHtm = QStringLiteral("TIPP_DES_TAGES.HTM");

@@ -4,16 +4,13 @@
 #include <QFileInfo>
 
 #include "app/FrmTip.h"
+#include "app/Sections.h"
 #include "platform/Encoding.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "platform/SettingsStore.h"
 #include "verses/LineReader.h"
 #include "verses/VerseText.h"
-
-namespace {
-const QString Opt = QStringLiteral("Optionen");
-}
 
 QString FrmTip::scratchRtfPath() const {
     return Files::join(m_services.paths.programFolder, QStringLiteral("Tavelin.rtf"));
