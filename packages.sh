@@ -1,9 +1,23 @@
-# The Debian packages Tavelin needs to build, test and run; sourced by run.sh and test.sh.
-TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev qt6-image-formats-plugins
-    libgl-dev libarchive-dev fonts-liberation fonts-dejavu-core)
-TAVELIN_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-    xvfb xauth unrtf)
+# The Debian packages Tavelin needs, and how run.sh configures the program; sourced by
+# run.sh, test.sh and the set-up test.
+#
+# To build and run the program: the compiler, CMake and Qt, and the fonts the verse
+# view asks for ("arial" is served by Liberation Sans; DejaVu is the fallback).
+TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev
+    fonts-liberation fonts-dejavu-core)
+# To build and run the tests: GoogleTest, clang with its sanitizer and libFuzzer
+# runtimes, an X server for the windows, and unrtf as a second RTF reader.
+TAVELIN_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev xvfb xauth unrtf)
+# To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
+TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth)
+
+# The program's build as run.sh configures it: no tests, no driver, no benchmarks.
+TAVELIN_PROGRAM_CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DTAVELIN_TESTS=OFF -DTAVELIN_BENCH=OFF)
+# CMake packages that only the tests and benchmarks look for; the set-up test hides
+# them from the program's build to prove it needs none of them.
+TAVELIN_TEST_ONLY_CMAKE_PACKAGES=(GTest benchmark Qt6Test)
 
 # Installs whatever of the given packages is missing (as root, through apt-get).
 tavelin_install() {

@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source ./packages.sh
 tavelin_install "${TAVELIN_BUILD_PACKAGES[@]}"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELIN_BENCH=OFF
+cmake -S . -B build "${TAVELIN_PROGRAM_CMAKE_ARGS[@]}"
 cmake --build build --target Tavelin tavelin_data -j"$(nproc)"
 exec ./build/Tavelin/Tavelin "$@"

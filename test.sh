@@ -10,7 +10,7 @@ jobs=$(nproc)
 export QTWEBENGINE_DISABLE_SANDBOX=1
 
 echo "== Build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELIN_TESTS=ON -DTAVELIN_BENCH=ON
 cmake --build build -j"$jobs"
 echo "== Tests"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
@@ -18,7 +18,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 
 echo "== Sanitizer build: unit tests and fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DTAVELIN_SANITIZE=ON -DTAVELIN_FUZZ=ON -DTAVELIN_BENCH=OFF
+    -DTAVELIN_SANITIZE=ON -DTAVELIN_FUZZ=ON -DTAVELIN_TESTS=ON -DTAVELIN_BENCH=OFF
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     xvfb-run -a -s "-screen 0 1280x1024x24" \

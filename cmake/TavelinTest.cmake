@@ -1,7 +1,16 @@
-# tavelin_add_test(NAME SOURCES... LIBS ...): one GoogleTest executable per unit.
+# tavelin_add_test(NAME [WINDOW] SOURCES... LIBS ...): one GoogleTest executable per
+# unit. A WINDOW test shows real windows: it runs where users run, on the X display
+# that test.sh starts (xcb under Xvfb), and never beside another window test, so that
+# focus and key delivery are its own. The others need no window and run offscreen.
 find_package(GTest REQUIRED)
+set(TAVELIN_WINDOW_TEST_ENV "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
+function(tavelin_window_test_properties test)
+    set_tests_properties(${test} PROPERTIES
+        ENVIRONMENT "${TAVELIN_WINDOW_TEST_ENV}" RESOURCE_LOCK x-display)
+endfunction()
+
 function(tavelin_add_test name)
-    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "WINDOW" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_compile_options(${name} PRIVATE ${TAVELIN_WARNINGS})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
@@ -10,6 +19,9 @@ function(tavelin_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+    if(T_WINDOW)
+        tavelin_window_test_properties(${name})
+    endif()
 endfunction()
 
 # tavelin_add_fuzz(NAME SOURCES... LIBS ... [SECONDS n]): a libFuzzer target that the

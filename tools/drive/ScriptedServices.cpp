@@ -1,5 +1,7 @@
 #include "ScriptedServices.h"
 
+#include "KeyDelivery.h"
+
 #include <QCoreApplication>
 #include <QJsonObject>
 
@@ -156,7 +158,7 @@ class Events : public IEventPump {
         while (!m_s.keysDuringRead.empty() && m_s.window) {
             const auto [code, shift] = m_s.keysDuringRead.front();
             m_s.keysDuringRead.pop_front();
-            m_s.window->keyUp(code, shift);
+            deliverKey(m_s.window, code, shift);
         }
     }
     ScriptedState& m_s;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Dump.h"
+#include "KeyDelivery.h"
 #include "ScriptedServices.h"
 #include "app/FrmTip.h"
 #include "platform/SettingsStore.h"
@@ -106,11 +107,14 @@ struct Driver {
             if (!needWindow()->hover(str(a, 1)))
                 fail(lineNo, QStringLiteral("unknown control: ") + str(a, 1));
         } else if (cmd == QLatin1String("key")) {
-            needWindow()->keyUp(static_cast<int>(num(a, 1)),
-                                a.size() > 2 ? static_cast<int>(num(a, 2)) : 0);
+            const int code = static_cast<int>(num(a, 1));
+            if (!deliverKey(needWindow(), code, a.size() > 2 ? static_cast<int>(num(a, 2)) : 0))
+                fail(lineNo, QStringLiteral("no key has the code %1").arg(code));
         } else if (cmd == QLatin1String("key-during-read")) {
-            state.keysDuringRead.push_back(
-                {static_cast<int>(num(a, 1)), a.size() > 2 ? static_cast<int>(num(a, 2)) : 0});
+            const int code = static_cast<int>(num(a, 1));
+            if (!isKeyCode(code))
+                fail(lineNo, QStringLiteral("no key has the code %1").arg(code));
+            state.keysDuringRead.push_back({code, a.size() > 2 ? static_cast<int>(num(a, 2)) : 0});
         } else if (cmd == QLatin1String("tick")) {
             needWindow();
             const int n = static_cast<int>(num(a, 1));
@@ -136,7 +140,10 @@ struct Driver {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The display it is given, as the program would use it; offscreen only without one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavelin-drive"));
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
