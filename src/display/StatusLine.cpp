@@ -1,6 +1,6 @@
 #include "display/StatusLine.h"
 
-#include "platform/SettingsStore.h"
+#include "text/ReadingRules.h"
 
 QString plainNumber(double value) {
     return ReadingRules::numberText(value);

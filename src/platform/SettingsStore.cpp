@@ -303,34 +303,6 @@ QString freeAsidePath(const QString& path) {
     return candidate;
 }
 
-// The reading rules must not follow the process's LC_NUMERIC, which Qt sets from the
-// environment: "." is the decimal point under every locale.
-locale_t cLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return c;
-}
-
-double roundHalfEven(double v) {
-    // nearbyint rounds by the current mode, which nothing in the program changes from
-    // round-to-nearest-even.
-    return std::nearbyint(v);
-}
-
-qint64 clampToInt64(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 9223372036854775807.0) return std::numeric_limits<qint64>::max();
-    if (v <= -9223372036854775808.0) return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(v);
-}
-
-bool isPlainInteger(QStringView t) {
-    qsizetype i = (t.startsWith(u'-') || t.startsWith(u'+')) ? 1 : 0;
-    if (i == t.size()) return false;
-    for (; i < t.size(); ++i)
-        if (t[i] < u'0' || t[i] > u'9') return false;
-    return true;
-}
-
 } // namespace
 
 struct SettingsStore::Impl {
@@ -472,7 +444,7 @@ double SettingsStore::readNumber(const QString& section, const QString& key, dou
 
 qint64 SettingsStore::readWhole(const QString& section, const QString& key, double def) const {
     return contains(section, key) ? ReadingRules::whole(read(section, key, def))
-                                  : clampToInt64(roundHalfEven(def));
+                                  : ReadingRules::wholeOf(def);
 }
 
 std::optional<double> SettingsStore::readStrict(const QString& section, const QString& key,
@@ -485,7 +457,7 @@ std::optional<qint16> SettingsStore::readStrictInt16(const QString& section, con
                                                      double def) const {
     const std::optional<double> v = readStrict(section, key, def);
     if (!v) return std::nullopt;
-    const double r = roundHalfEven(*v);
+    const double r = static_cast<double>(ReadingRules::wholeOf(*v));
     if (r < -32768.0 || r > 32767.0) return std::nullopt;
     return static_cast<qint16>(r);
 }
@@ -493,60 +465,3 @@ std::optional<qint16> SettingsStore::readStrictInt16(const QString& section, con
 bool SettingsStore::hadBrokenFile() const {
     return d->broken;
 }
-
-namespace ReadingRules {
-
-double number(const QString& text) {
-    const qsizetype n = text.size();
-    auto digitAt = [&](qsizetype i) { return i < n && text[i] >= u'0' && text[i] <= u'9'; };
-    qsizetype i = 0;
-    while (i < n && isBlank(text[i]))
-        ++i;
-    const qsizetype start = i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
-    qsizetype digits = 0;
-    for (; digitAt(i); ++i)
-        ++digits;
-    if (i < n && text[i] == u'.') {
-        ++i;
-        for (; digitAt(i); ++i)
-            ++digits;
-    }
-    if (digits == 0) return 0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
-        if (j < n && (text[j] == u'+' || text[j] == u'-')) ++j;
-        if (digitAt(j)) {
-            while (digitAt(j))
-                ++j;
-            i = j;
-        }
-    }
-    // Everything in [start, i) is ASCII by construction.
-    const QByteArray ascii = text.sliced(start, i - start).toLatin1();
-    return strtod_l(ascii.constData(), nullptr, cLocale());
-}
-
-qint64 whole(const QString& text) {
-    return clampToInt64(roundHalfEven(number(text)));
-}
-
-std::optional<double> strict(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok && isPlainInteger(t)) v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-QString numberText(double value) {
-    if (value == 0) return QStringLiteral("0"); // also -0, which would print as "-0"
-    const double a = std::fabs(value);
-    if (std::isfinite(value) && a >= 1e-4 && a < 1e15)
-        return QString::number(value, 'f', QLocale::FloatingPointShortest);
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-} // namespace ReadingRules

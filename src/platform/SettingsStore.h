@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+#include "text/ReadingRules.h"
+
 class SettingsStore {
 public:
     // Opens (or prepares) the store file in that folder. A file that cannot be parsed
@@ -52,16 +54,3 @@ private:
     struct Impl;
     std::shared_ptr<Impl> d;
 };
-
-// The reading rules on a text, for callers that already hold the text.
-namespace ReadingRules {
-// The number at the start of the text (leading blanks skipped, "." as decimal point);
-// 0 when the text does not begin with a number.
-double number(const QString& text);
-// As number, then rounded to the nearest whole number, halves to the even neighbour.
-qint64 whole(const QString& text);
-// The whole text converted by the user's number format; nullopt when it is no number.
-std::optional<double> strict(const QString& text);
-// Decimal text of a number as the store writes it ("0", "1", "30", "-2", "11.5").
-QString numberText(double value);
-}  // namespace ReadingRules
