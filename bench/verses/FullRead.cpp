@@ -30,11 +30,11 @@
 #include <vector>
 
 #include "app/FrmTip.h"
-#include "platform/Encoding.h"
+#include "text/Encoding.h"
 #include "platform/QtServices.h"
 #include "platform/SettingsStore.h"
-#include "verses/LineReader.h"
-#include "verses/VerseList.h"
+#include "text/LineReader.h"
+#include "text/VerseList.h"
 
 extern char** environ;
 

@@ -15,8 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/Encoding.h"
-#include "verses/LineReader.h"
+#include "text/Encoding.h"
+#include "text/LineReader.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "app/FrmTipState.h"
-#include "app/LayoutMath.h"
+#include "text/LayoutMath.h"
 #include "platform/Services.h"
-#include "verses/VerseText.h"
+#include "text/VerseText.h"
 
 class ImageControl;
 class RichTextView;

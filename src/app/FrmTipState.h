@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "verses/VerseList.h"
+#include "text/VerseList.h"
 
 struct FrmTipState {
     qint16 Fensterumstellung = 0; // window kind last asked for: 0 none, 1 text, 2 RTF, 3 HTML

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "app/LayoutMath.h"
+#include "text/LayoutMath.h"
 
 ImageControl::ImageControl(const QString& name, bool stretch, QWidget* parent)
     : QWidget(parent), m_stretch(stretch) {

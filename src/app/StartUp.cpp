@@ -1,7 +1,7 @@
 // Load, activation and unload of the main window, and the QuickTipp switch.
 #include <QLocale>
 
-#include "app/Caption.h"
+#include "text/Caption.h"
 #include "app/FrmTip.h"
 #include "app/Sections.h"
 #include "platform/FileServices.h"

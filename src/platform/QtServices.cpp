@@ -22,7 +22,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app/LayoutMath.h"
+#include "text/LayoutMath.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "RichTextView.h"
 
-#include "platform/rtf/RtfCodePage.h"
-#include "platform/rtf/RtfReader.h"
-#include "platform/rtf/RtfWriter.h"
+#include "rtf/RtfCodePage.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -24,7 +24,7 @@
 // on stderr and copies the file aside before its first write replaces it.
 #include "platform/SettingsStore.h"
 
-#include "platform/Encoding.h"
+#include "text/Encoding.h"
 
 #include <QDateTime>
 #include <QDir>

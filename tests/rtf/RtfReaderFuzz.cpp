@@ -1,8 +1,8 @@
 // Any bytes through the reader, then the parts of the writer a view uses on what was
 // read: the whole document and a range given by the input's own bytes.
 #include "FuzzSupport.h"
-#include "platform/rtf/RtfReader.h"
-#include "platform/rtf/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <cstdint>
 

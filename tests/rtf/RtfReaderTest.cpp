@@ -1,4 +1,4 @@
-#include "platform/rtf/RtfReader.h"
+#include "rtf/RtfReader.h"
 #include "RtfTestSupport.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 // Read, write, read again: the text must survive, the output must be ASCII RTF that
 // reads without fault, and writing what was read back must give the same bytes.
 #include "FuzzSupport.h"
-#include "platform/rtf/RtfReader.h"
-#include "platform/rtf/RtfWriter.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "platform/rtf/RtfWriter.h"
+#include "rtf/RtfWriter.h"
 #include "RtfTestSupport.h"
-#include "platform/rtf/RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include <QBuffer>
 #include <QImage>

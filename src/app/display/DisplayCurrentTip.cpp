@@ -1,0 +1,61 @@
+// Puts Verse(Versindex) on the screen and writes the status line.
+
+#include "app/FrmTip.h"
+#include "app/Sections.h"
+#include "text/FontShift.h"
+#include "text/StatusLine.h"
+#include "platform/FileServices.h"
+#include "platform/RichTextView.h"
+#include "platform/SettingsStore.h"
+#include "text/VerseText.h"
+
+namespace {
+// A single "line" of many megabytes (a file without line ends) would take the text
+// view minutes to lay out; it is shown cut, with a visible mark.
+constexpr qsizetype LongestShownText = 200000;
+} // namespace
+
+void FrmTip::DisplayCurrentTip() {
+    StatusLine status;
+    status.zoom = static_cast<int>(roundHalfEven(m_text1->fontSize()));
+    const auto whole = [this](const char* key, double def) {
+        return static_cast<int>(m_store.readWhole(Opt, QString::fromUtf8(key), def));
+    };
+
+    if (!m_state.Verse.isEmpty()) {
+        if (checkValue() != 0) {
+            // The HTML page is built by the HTML display once it exists.
+        } else {
+            const QString ext = extensionName(m_state.Buch).toLower();
+            if (ext == QLatin1String("txt")) {
+                status.kindLabel = QStringLiteral(" Nur-Text");
+                if (m_state.Verse.contains(m_state.Versindex)) {
+                    QString verse = m_state.Verse.at(m_state.Versindex);
+                    if (verse.size() > LongestShownText)
+                        verse = verse.left(LongestShownText) + QStringLiteral(" […]");
+                    m_text1->setText(verse);
+                }
+                if (m_text1->text().isEmpty()) m_text1->setText(QStringLiteral("Leere Zeile"));
+                status.zoom = whole("Nur-Text Schriftgröße", 10);
+            } else if (ext == QLatin1String("rtf")) {
+                status.kindLabel = QStringLiteral(" Text");
+                m_text1->setTextRtf(QString());
+                QString s = m_state.Verse.at(m_state.Versindex);
+                const int p = whole("RTF-Text SchriftgrößePlus", 0);
+                if (p != 0) s = shiftFontSizes(s, p);
+                m_text1->setTextRtf(s);
+                m_text1->saveFile(scratchRtfPath(), RichTextView::Rtf);
+                status.zoom = p;
+            }
+        }
+    }
+
+    status.fileName = fileNameOf(m_state.Buch);
+    status.fileMissing = !Files::fileExists(m_state.Buch);
+    status.seconds = m_store.readNumber(Opt, QStringLiteral("Sekunden"), 0);
+    status.startFile = m_store.readNumber(Opt, QStringLiteral("Startdatei Ein/Aus"), 0) > 0;
+    status.direction = m_store.readNumber(Opt, QStringLiteral("<>Nächster Vers"), 0);
+    m_statusBar->setPanel1(statusPanel1(status));
+    m_statusBar->setPanel1Tip(m_state.Buch);
+    if (m_state.StartTipp == 0) m_statusBar->setPanel2(QStringLiteral("QuickTipp"));
+}

@@ -1,0 +1,341 @@
+#include "rtf/RtfWriter.h"
+
+#include "rtf/RtfCodePage.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace rtf {
+namespace {
+
+// What the reader's character state will be after the control words written so far.
+struct CharKey {
+    int font = 0;
+    int halfPoints = 24;
+    int fg = 0;
+    int bg = 0;
+    int vertical = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool operator==(const CharKey&) const = default;
+};
+
+constexpr char hexDigits[] = "0123456789abcdef";
+
+int toTwips(qreal pixels) {
+    return int(std::lround(std::clamp(pixels, -1.0e6, 1.0e6) * 15.0));
+}
+
+class Writer {
+  public:
+    Writer(const QTextDocument& doc, int from, int to) : doc_(doc), from_(from), to_(to) {
+        defaultFamily_ = doc.defaultFont().family();
+        defaultPoints_ = doc.defaultFont().pointSizeF();
+        if (defaultPoints_ <= 0) defaultPoints_ = 12;
+        fontIndex(defaultFamily_);
+    }
+
+    QByteArray run();
+
+  private:
+    void control(const char* word);
+    void control(const char* word, int param);
+    void block(const QTextBlock& b);
+    void switchTo(const CharKey& key);
+    CharKey keyOf(const QTextCharFormat& f);
+    int fontIndex(const QString& family);
+    int colorIndex(const QBrush& brush);
+    void text(QStringView s);
+    void image(const QTextImageFormat& f);
+    static void escaped(QByteArray& out, QStringView s, bool fontName);
+
+    const QTextDocument& doc_;
+    const int from_;
+    const int to_;
+    QString defaultFamily_;
+    qreal defaultPoints_ = 12;
+    QList<QByteArray> fonts_; // names as written
+    QHash<QByteArray, int> fontIndex_;
+    QList<QColor> colors_;
+    QHash<QRgb, int> colorIndex_;
+    QHash<int, std::optional<CharKey>> keyCache_; // by format index; nullopt: image
+    QByteArray body_;
+    CharKey current_;
+    bool pendingSpace_ = false;
+};
+
+QByteArray Writer::run() {
+    QTextBlock b = doc_.findBlock(from_);
+    // The first block always counts, so that even an empty range gives a paragraph.
+    for (bool first = true; b.isValid() && (first || b.position() < to_); b = b.next()) {
+        block(b);
+        first = false;
+    }
+
+    QByteArray out;
+    out.reserve(body_.size() + 256 + fonts_.size() * 40 + colors_.size() * 32);
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    for (int i = 0; i < fonts_.size(); ++i) {
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
+        out += fonts_[i];
+        out += ";}";
+    }
+    out += "}\r\n";
+    if (!colors_.isEmpty()) {
+        out += "{\\colortbl ;";
+        for (const QColor& c : colors_) {
+            out += "\\red" + QByteArray::number(c.red()) + "\\green" +
+                   QByteArray::number(c.green()) + "\\blue" + QByteArray::number(c.blue()) + ';';
+        }
+        out += "}\r\n";
+    }
+    out += "\\viewkind4\\uc1\r\n";
+    out += body_;
+    out += "}\r\n";
+    return out;
+}
+
+void Writer::control(const char* word) {
+    body_ += '\\';
+    body_ += word;
+    pendingSpace_ = true;
+}
+
+void Writer::control(const char* word, int param) {
+    body_ += '\\';
+    body_ += word;
+    body_ += QByteArray::number(param);
+    pendingSpace_ = true;
+}
+
+void Writer::block(const QTextBlock& b) {
+    const QTextBlockFormat bf = b.blockFormat();
+    control("pard");
+    const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignHCenter)
+        control("qc");
+    else if (align & Qt::AlignJustify)
+        control("qj");
+    else if (align & Qt::AlignRight)
+        control("qr");
+    if (const int li = toTwips(bf.leftMargin())) control("li", li);
+    if (const int ri = toTwips(bf.rightMargin())) control("ri", ri);
+    if (const int fi = toTwips(bf.textIndent())) control("fi", fi);
+    if (const int sb = toTwips(bf.topMargin())) control("sb", sb);
+    if (const int sa = toTwips(bf.bottomMargin())) control("sa", sa);
+
+    const int blockStart = b.position();
+    const int blockEnd = blockStart + b.length() - 1; // position of the paragraph end
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment frag = it.fragment();
+        const int fs = frag.position();
+        const int fe = fs + frag.length();
+        const int s = std::max(fs, from_);
+        const int e = std::min(fe, to_);
+        if (s >= e) continue;
+        // A verse file has a few dozen formats in thousands of fragments; reading a
+        // format's properties costs more than looking up its index.
+        auto cached = keyCache_.constFind(frag.charFormatIndex());
+        if (cached == keyCache_.constEnd()) {
+            const QTextCharFormat f = frag.charFormat();
+            const std::optional<CharKey> key =
+                f.isImageFormat() ? std::nullopt : std::optional<CharKey>(keyOf(f));
+            cached = keyCache_.insert(frag.charFormatIndex(), key);
+        }
+        if (!cached->has_value()) {
+            const QTextImageFormat image = frag.charFormat().toImageFormat();
+            for (int i = s; i < e; ++i)
+                this->image(image);
+            continue;
+        }
+        switchTo(**cached);
+        text(QStringView(frag.text()).mid(s - fs, e - s));
+    }
+    if (blockEnd < to_ && blockEnd >= from_) {
+        // An empty paragraph shows only its paragraph mark, whose format sets its height.
+        if (b.length() == 1) switchTo(keyOf(b.charFormat()));
+        control("par");
+        body_ += "\r\n";
+        pendingSpace_ = false;
+    }
+}
+
+CharKey Writer::keyOf(const QTextCharFormat& f) {
+    CharKey k;
+    QString family;
+    const QStringList families = f.fontFamilies().toStringList();
+    if (!families.isEmpty()) family = families.first();
+    k.font = fontIndex(family.isEmpty() ? defaultFamily_ : family);
+    const qreal points =
+        f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : defaultPoints_;
+    k.halfPoints = std::clamp(int(std::lround(points * 2)), 2, 3276);
+    k.bold = f.fontWeight() >= QFont::DemiBold;
+    k.italic = f.fontItalic();
+    k.underline = f.fontUnderline();
+    k.strike = f.fontStrikeOut();
+    if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) k.vertical = -1;
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) k.vertical = 1;
+    k.fg = colorIndex(f.foreground());
+    k.bg = colorIndex(f.background());
+    return k;
+}
+
+void Writer::switchTo(const CharKey& k) {
+    CharKey& c = current_;
+    if (k == c) return;
+    if (k.font != c.font) control("f", k.font);
+    if (k.halfPoints != c.halfPoints) control("fs", k.halfPoints);
+    if (k.bold != c.bold) control(k.bold ? "b" : "b0");
+    if (k.italic != c.italic) control(k.italic ? "i" : "i0");
+    if (k.underline != c.underline) control(k.underline ? "ul" : "ulnone");
+    if (k.strike != c.strike) control(k.strike ? "strike" : "strike0");
+    if (k.vertical != c.vertical)
+        control(k.vertical < 0 ? "sub" : k.vertical > 0 ? "super" : "nosupersub");
+    if (k.fg != c.fg) control("cf", k.fg);
+    if (k.bg != c.bg) control("highlight", k.bg);
+    c = k;
+}
+
+int Writer::fontIndex(const QString& family) {
+    // Fonts are told apart by what the font table can say of their names: two families
+    // that write alike would read back as one.
+    QByteArray name;
+    escaped(name, QStringView(family).trimmed(), true);
+    if (name.isEmpty() && !fonts_.isEmpty()) return 0;
+    const auto it = fontIndex_.constFind(name);
+    if (it != fontIndex_.constEnd()) return *it;
+    const int index = int(fonts_.size());
+    fonts_.append(name);
+    fontIndex_.insert(name, index);
+    return index;
+}
+
+int Writer::colorIndex(const QBrush& brush) {
+    if (brush.style() == Qt::NoBrush) return 0;
+    const QRgb rgb = brush.color().rgb();
+    const auto it = colorIndex_.constFind(rgb);
+    if (it != colorIndex_.constEnd()) return *it;
+    colors_.append(brush.color());
+    const int index = int(colors_.size()); // \cf0 is the automatic colour
+    colorIndex_.insert(rgb, index);
+    return index;
+}
+
+void Writer::text(QStringView s) {
+    if (s.isEmpty()) return;
+    if (pendingSpace_) {
+        body_ += ' ';
+        pendingSpace_ = false;
+    }
+    escaped(body_, s, false);
+}
+
+void Writer::escaped(QByteArray& out, QStringView s, bool fontName) {
+    for (QChar qc : s) {
+        const char16_t c = qc.unicode();
+        if (c == '\\' || c == '{' || c == '}') {
+            out += '\\';
+            out += char(c);
+        } else if (fontName && c == ';') {
+            out += "\\'3b";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else if (fontName) {
+            // A font table entry is bytes: Windows-1252 or nothing.
+            const int b = windows1252Byte(c);
+            if (b >= 0x80) {
+                out += "\\'";
+                out += hexDigits[b >> 4];
+                out += hexDigits[b & 15];
+            } else {
+                out += '?';
+            }
+        } else if (c == '\t') {
+            out += "\\tab ";
+        } else if (c == 0x2028) {
+            out += "\\line ";
+        } else if (c == 0x00A0) {
+            out += "\\~";
+        } else if (c == 0x00AD) {
+            out += "\\-";
+        } else if (c == 0x2011) {
+            out += "\\_";
+        } else if (const int b = windows1252Byte(c); b >= 0x80) {
+            out += "\\'";
+            out += hexDigits[b >> 4];
+            out += hexDigits[b & 15];
+        } else {
+            out += "\\u";
+            out += QByteArray::number(int(qint16(c)));
+            out += '?';
+        }
+    }
+}
+
+void Writer::image(const QTextImageFormat& f) {
+    const QVariant res = doc_.resource(QTextDocument::ImageResource, QUrl(f.name()));
+    QByteArray data;
+    QImage img;
+    if (res.userType() == QMetaType::QByteArray) {
+        data = res.toByteArray();
+        // PNG and JPEG go out as they came in; anything else is converted to PNG.
+        if (!imageFormatOf(data)) img = QImage::fromData(std::exchange(data, {}));
+    } else if (res.userType() == QMetaType::QImage) {
+        img = res.value<QImage>();
+    } else if (res.userType() == QMetaType::QPixmap) {
+        img = res.value<QPixmap>().toImage();
+    }
+    if (!img.isNull()) {
+        QBuffer buf(&data);
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+    }
+    const char* format = imageFormatOf(data);
+    if (!format) return;
+    QBuffer buf(&data);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, format);
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return;
+    const qreal w = f.width() > 0 ? f.width() : size.width();
+    const qreal h = f.height() > 0 ? f.height() : size.height();
+    body_ += qstrcmp(format, "png") == 0 ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
+    body_ += "\\picw" + QByteArray::number(size.width()) + "\\pich" +
+             QByteArray::number(size.height()) + "\\picwgoal" + QByteArray::number(toTwips(w)) +
+             "\\pichgoal" + QByteArray::number(toTwips(h)) + "\r\n";
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const uchar b = uchar(data[i]);
+        body_ += hexDigits[b >> 4];
+        body_ += hexDigits[b & 15];
+        if (i % 64 == 63) body_ += "\r\n";
+    }
+    body_ += "}";
+    pendingSpace_ = false;
+}
+
+} // namespace
+
+QByteArray write(const QTextDocument& doc, int from, int to) {
+    const int docEnd = std::max(doc.characterCount() - 1, 0);
+    from = std::clamp(from, 0, docEnd);
+    to = to < 0 ? docEnd : std::clamp(to, from, docEnd);
+    return Writer(doc, from, to).run();
+}
+
+} // namespace rtf
