@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "app/FrmTip.h"
-#include "text/Encoding.h"
 #include "platform/QtServices.h"
 #include "platform/SettingsStore.h"
+#include "text/Encoding.h"
 #include "text/LineReader.h"
 #include "text/VerseList.h"
 

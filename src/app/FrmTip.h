@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "app/FrmTipState.h"
-#include "text/LayoutMath.h"
 #include "platform/Services.h"
+#include "text/LayoutMath.h"
 #include "text/VerseText.h"
 
 class ImageControl;

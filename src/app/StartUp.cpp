@@ -1,11 +1,11 @@
 // Load, activation and unload of the main window, and the QuickTipp switch.
 #include <QLocale>
 
-#include "text/Caption.h"
 #include "app/FrmTip.h"
 #include "app/Sections.h"
 #include "platform/FileServices.h"
 #include "platform/SettingsStore.h"
+#include "text/Caption.h"
 
 void FrmTip::start() {
     load();

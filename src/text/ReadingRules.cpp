@@ -7,6 +7,8 @@
 #include <limits>
 #include <locale.h>
 
+#include "text/LayoutMath.h"
+
 namespace {
 
 bool isBlank(QChar c) {
@@ -89,9 +91,7 @@ qint64 wholeOf(double value) {
     if (std::isnan(value)) return 0;
     if (value >= 9223372036854775807.0) return std::numeric_limits<qint64>::max();
     if (value <= -9223372036854775808.0) return std::numeric_limits<qint64>::min();
-    // nearbyint rounds by the current mode, which nothing in the program changes from
-    // round-to-nearest-even.
-    return static_cast<qint64>(std::nearbyint(value));
+    return roundHalfEven(value);
 }
 
 } // namespace ReadingRules

@@ -18,4 +18,4 @@ QString numberText(double value);
 // Rounds to the nearest whole number, halves to the even neighbour; NaN gives 0 and
 // numbers beyond the 64-bit range give its ends.
 qint64 wholeOf(double value);
-}  // namespace ReadingRules
+} // namespace ReadingRules

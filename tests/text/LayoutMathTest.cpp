@@ -4,7 +4,6 @@
 
 #include "QtPrinters.h"
 
-
 // Found by GoogleTest next to Rect, for readable failures.
 static void PrintTo(const Rect& r, std::ostream* os) {
     *os << "{" << r.left << ", " << r.top << ", " << r.width << ", " << r.height << "}";

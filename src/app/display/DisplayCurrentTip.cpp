@@ -2,11 +2,11 @@
 
 #include "app/FrmTip.h"
 #include "app/Sections.h"
-#include "text/FontShift.h"
-#include "text/StatusLine.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "platform/SettingsStore.h"
+#include "text/FontShift.h"
+#include "text/StatusLine.h"
 #include "text/VerseText.h"
 
 namespace {

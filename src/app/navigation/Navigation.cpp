@@ -1,8 +1,8 @@
 // Random draw, steps forward and back, and the automatic advance.
 #include "app/FrmTip.h"
 #include "app/Sections.h"
-#include "text/Steps.h"
 #include "platform/SettingsStore.h"
+#include "text/Steps.h"
 
 static QString positionText(const FrmTipState& s) {
     return QString::number(s.Versindex) + QLatin1Char('/') + QString::number(s.Verse.count());

@@ -5,10 +5,10 @@
 
 #include "app/FrmTip.h"
 #include "app/Sections.h"
-#include "text/Encoding.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "platform/SettingsStore.h"
+#include "text/Encoding.h"
 #include "text/LineReader.h"
 #include "text/VerseText.h"
 

@@ -1,0 +1,3 @@
+// Probe of the include layering: compiled, never linked.
+#include "platform/SettingsStore.h"
+#include "app/FrmTip.h"

@@ -1,0 +1,3 @@
+// Probe of the include layering: compiled, never linked.
+#include "rtf/RtfReader.h"
+#include "text/Encoding.h"

@@ -1,0 +1,3 @@
+// Probe of the include layering: compiled, never linked.
+#include "text/LineReader.h"
+#include "platform/SettingsStore.h"

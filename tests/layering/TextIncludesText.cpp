@@ -1,0 +1,2 @@
+// Probe of the include layering: compiled, never linked.
+#include "text/LineReader.h"
