@@ -14,7 +14,6 @@
 #include "app/ImageControl.h"
 #include "app/Keys.h"
 #include "platform/RichTextView.h"
-#include "platform/SettingsStore.h"
 
 // --- Status bar --------------------------------------------------------------------
 
@@ -70,7 +69,7 @@ QCursor svgCursor(const QString& path, int hotX, int hotY, qreal dpr) {
 } // namespace
 
 FrmTip::FrmTip(Services services, SettingsStore& store, bool modelGeometry)
-    : m_services(std::move(services)), m_store(store), m_modelGeometry(modelGeometry) {
+    : m_services(std::move(services)), m_options(store), m_modelGeometry(modelGeometry) {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(m_designCaption);
     setWindowIcon(QIcon(QStringLiteral(":/icons/tavelin.svg")));

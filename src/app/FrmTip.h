@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/FrmTipState.h"
+#include "app/Options.h"
 #include "platform/Services.h"
 #include "text/LayoutMath.h"
 #include "text/VerseText.h"
@@ -100,7 +101,6 @@ class FrmTip : public QMainWindow {
     int pictureOf(const QString& name) const;
     Rect outerBounds() const { return m_outer; }
     QColor barColor() const { return m_barColor; }
-    SettingsStore& store() const { return m_store; }
     const Services& services() const { return m_services; }
 
   signals:
@@ -146,8 +146,8 @@ class FrmTip : public QMainWindow {
     void stepVerse(int delta);
     void mnuAktualisieren_Click();
     void openStandard(const QString& fileName, qint16 kind);
-    void switchWindow(const QString& settingKey, qint16 kind);
-    void toggleOption(const QString& entry, const QString& key, const QString& value);
+    void switchWindow(qint16 kind);
+    void toggleOption(const QString& entry, const NumberSetting& setting, const QString& value);
     void zoom(int delta);
     void mnuTextStandard_Click();
     void mnuBeispieltext_Click();
@@ -167,7 +167,7 @@ class FrmTip : public QMainWindow {
     QString programFolderMusicFile() const;
 
     Services m_services;
-    SettingsStore& m_store;
+    Options m_options;
     bool m_modelGeometry;
     FrmTipState m_state;
 

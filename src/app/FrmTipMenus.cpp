@@ -162,23 +162,18 @@ void FrmTip::wireHandlers() {
        [this] { openStandard(QStringLiteral("TIPP_DES_TAGES.RTF"), 2); });
     on(QStringLiteral("mnuÖffnenHTMLText"),
        [this] { openStandard(QStringLiteral("TIPP_DES_TAGES.HTM"), 3); });
-    on(QStringLiteral("mnuFensterUmschaltenNurText"),
-       [this] { switchWindow(QStringLiteral("Datei 1"), 1); });
-    on(QStringLiteral("mnuFensterUmschaltenRTFText"),
-       [this] { switchWindow(QStringLiteral("Datei 2"), 2); });
-    on(QStringLiteral("mnuFensterUmschaltenHTMLText"),
-       [this] { switchWindow(QStringLiteral("Datei 3"), 3); });
+    on(QStringLiteral("mnuFensterUmschaltenNurText"), [this] { switchWindow(1); });
+    on(QStringLiteral("mnuFensterUmschaltenRTFText"), [this] { switchWindow(2); });
+    on(QStringLiteral("mnuFensterUmschaltenHTMLText"), [this] { switchWindow(3); });
     on(QStringLiteral("mnuAktualisieren"), [this] { mnuAktualisieren_Click(); });
     for (int n : {5, 10, 15, 20, 30, 60, 180}) {
         const QString name = QStringLiteral("mnuHTMLSekunden") + QString::number(n);
-        on(name,
-           [this, name, n] { toggleOption(name, QStringLiteral("Sekunden"), QString::number(n)); });
+        on(name, [this, name, n] { toggleOption(name, Setting::Sekunden, QString::number(n)); });
     }
     for (int d : {1, 2, 3}) {
         const QString name = QStringLiteral("mnuRekorder") + QString::number(d);
-        on(name, [this, name, d] {
-            toggleOption(name, QStringLiteral("<>Nächster Vers"), QString::number(d));
-        });
+        on(name,
+           [this, name, d] { toggleOption(name, Setting::NächsterVers, QString::number(d)); });
     }
     on(QStringLiteral("mnuGelb"), [this] { mnuGelb_Click(); });
     on(QStringLiteral("mnuGrau"), [this] { mnuGrau_Click(); });

@@ -1,16 +1,12 @@
 // Check marks, captions, reading mode, timer, panel 1 and the design, all derived
 // from the settings again on every run.
 #include "app/FrmTip.h"
-#include "app/Sections.h"
 #include "platform/FileServices.h"
-#include "platform/SettingsStore.h"
+#include "text/ReadingRules.h"
 
 void FrmTip::Menüchecken() {
     bool failed = false;
     const QString folder = m_services.paths.programFolder;
-    const auto number = [this](const char* key, double def) {
-        return m_store.readNumber(Opt, QString::fromUtf8(key), def);
-    };
 
     const QString archive = Files::firstMatch(folder, QStringLiteral("*entpacken*.exe"));
     setMenuEnabled(QStringLiteral("mnuEntpacken"),
@@ -19,7 +15,7 @@ void FrmTip::Menüchecken() {
                    m_services.launcher->programExists(QStringLiteral("xclipboard")) ||
                        m_services.launcher->programExists(QStringLiteral("copyq")));
 
-    if (number("QuickTipp", 1) > 0) {
+    if (m_options.read(Setting::QuickTipp) > 0) {
         setMenuChecked(QStringLiteral("mnuQuickTipp"), true);
         m_state.StartTipp = 0;
     } else {
@@ -33,12 +29,12 @@ void FrmTip::Menüchecken() {
           "mnuRekorder3", "mnuMusikEinAus", "mnuGrau", "mnuGelb"})
         setMenuChecked(QString::fromUtf8(name), false);
 
-    if (number("HTML-Briefpapierwechsel autom.", 0) > 0)
+    if (m_options.read(Setting::Briefpapierwechsel) > 0)
         setMenuChecked(QStringLiteral("mnuBriefpapierwechselautom"), true);
-    const bool startFile = number("Startdatei Ein/Aus", 0) > 0;
+    const bool startFile = m_options.read(Setting::StartdateiEinAus) > 0;
     if (startFile) setMenuChecked(QStringLiteral("mnuStartdateiEinAus"), true);
 
-    if (number("Musik Ein/Aus", 0) > 0) {
+    if (m_options.read(Setting::MusikEinAus) > 0) {
         setMenuChecked(QStringLiteral("mnuMusikEinAus"), true);
         setImageVisible(QStringLiteral("Picture2A"), false);
     } else {
@@ -46,16 +42,15 @@ void FrmTip::Menüchecken() {
         m_services.music->unload();
     }
     setMenuCaption(QStringLiteral("mnuMusikDatei"),
-                   QStringLiteral("Musikdatei... ") + m_store.readText(Opt,
-                                                                       QStringLiteral("Musikdatei"),
-                                                                       programFolderMusicFile()));
+                   QStringLiteral("Musikdatei... ") +
+                       m_options.read(Setting::Musikdatei, programFolderMusicFile()));
 
-    const double direction = number("<>Nächster Vers", 0);
+    const double direction = m_options.read(Setting::NächsterVers);
     if (direction == 1) setMenuChecked(QStringLiteral("mnuRekorder1"), true);
     if (direction == 2) setMenuChecked(QStringLiteral("mnuRekorder2"), true);
     if (direction == 3) setMenuChecked(QStringLiteral("mnuRekorder3"), true);
 
-    const double transition = number("Bildübergang", 0);
+    const double transition = m_options.read(Setting::Bildübergang);
     for (int t : {5, 6, 12, 23})
         if (transition == t)
             setMenuChecked(QStringLiteral("mnuBildübergang") + QString::number(t), true);
@@ -63,7 +58,7 @@ void FrmTip::Menüchecken() {
     static const int intervals[] = {5, 10, 15, 20, 30, 60, 180};
     for (int n : intervals)
         setMenuChecked(QStringLiteral("mnuHTMLSekunden") + QString::number(n), false);
-    const double seconds = number("Sekunden", 0);
+    const double seconds = m_options.read(Setting::Sekunden);
     const QString tip = m_statusBar->panel1Tip();
     if (seconds > 0) {
         m_statusBar->setPanel1(tip + QStringLiteral("   Sek.:") +
@@ -78,7 +73,7 @@ void FrmTip::Menüchecken() {
     }
     if (startFile) m_statusBar->setPanel1(tip + QStringLiteral("   SD"));
 
-    if (number("Design", 0) == 1) {
+    if (m_options.read(Setting::Design) == 1) {
         setMenuChecked(QStringLiteral("mnuGrau"), true);
         if (!loadDesign(101)) failed = true;
         setBarColor(QColor(178, 178, 178));
@@ -87,8 +82,8 @@ void FrmTip::Menüchecken() {
     } else {
         setMenuChecked(QStringLiteral("mnuGelb"), true);
     }
-    if (number("Design", 0) == 2) {
-        if (!m_store.write(Opt, QStringLiteral("Design"), QStringLiteral("0"))) failed = true;
+    if (m_options.read(Setting::Design) == 2) {
+        if (!m_options.write(Setting::Design, QStringLiteral("0"))) failed = true;
         setMenuChecked(QStringLiteral("mnuGelb"), true);
         if (!loadDesign(112)) failed = true;
         setBarColor(QColor(233, 233, 0));
@@ -98,17 +93,18 @@ void FrmTip::Menüchecken() {
 }
 
 void FrmTip::mnuGelb_Click() {
-    m_store.write(Opt, QStringLiteral("Design"), QStringLiteral("2"));
+    m_options.write(Setting::Design, QStringLiteral("2"));
     Menüchecken();
 }
 
 void FrmTip::mnuGrau_Click() {
-    m_store.write(Opt, QStringLiteral("Design"), QStringLiteral("1"));
+    m_options.write(Setting::Design, QStringLiteral("1"));
     Menüchecken();
 }
 
-void FrmTip::toggleOption(const QString& entry, const QString& key, const QString& value) {
-    m_store.write(Opt, key, menuChecked(entry) ? QStringLiteral("0") : value);
+void FrmTip::toggleOption(const QString& entry, const NumberSetting& setting,
+                          const QString& value) {
+    m_options.write(setting, menuChecked(entry) ? QStringLiteral("0") : value);
     Menüchecken();
     DisplayCurrentTip();
 }

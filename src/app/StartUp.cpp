@@ -2,9 +2,8 @@
 #include <QLocale>
 
 #include "app/FrmTip.h"
-#include "app/Sections.h"
+#include "app/Options.h"
 #include "platform/FileServices.h"
-#include "platform/SettingsStore.h"
 #include "text/Caption.h"
 
 void FrmTip::start() {
@@ -21,16 +20,14 @@ void FrmTip::start() {
 void FrmTip::load() {
     setBarColor(QColor(233, 233, 0));
 
-    const auto strict = [this](const char* key) {
-        return m_store.readStrict(Opt, QString::fromUtf8(key), 0);
-    };
-    const std::optional<double> left = strict("FensterPosLinks");
+    const std::optional<double> left = m_options.read(Setting::FensterPosLinks);
     // Where the desktop places windows itself (Wayland), a saved position means nothing.
     if (!left || *left == 0 || !m_services.screen->hasWindowPositions()) {
         setMenuChecked(QStringLiteral("mnuFensterposition"), false);
     } else {
-        SavedPosition saved{left, strict("FensterPosOben"), strict("FensterPosWeite"),
-                            strict("FensterPosHöhe")};
+        SavedPosition saved{left, m_options.read(Setting::FensterPosOben),
+                            m_options.read(Setting::FensterPosWeite),
+                            m_options.read(Setting::FensterPosHöhe)};
         const QSize screen = m_services.screen->sizeTwips();
         m_outer = restoreWindowBounds(m_outer, saved, screen.width(), screen.height());
         setMenuChecked(QStringLiteral("mnuFensterposition"), true);
@@ -49,21 +46,20 @@ void FrmTip::load() {
 }
 
 void FrmTip::activate() {
-    if (m_store.readNumber(Opt, QStringLiteral("Startdatei Ein/Aus"), 0) != 0) {
+    if (m_options.read(Setting::StartdateiEinAus) != 0) {
         setMenuChecked(QStringLiteral("mnuStartdateiEinAus"), true);
-        m_state.Buch = m_store.readText(Opt, QStringLiteral("Startdatei"), QStringLiteral("0"));
+        m_state.Buch = m_options.read(Setting::Startdatei);
         setMenuCaption(QStringLiteral("mnuStartdateiwählen"),
                        QStringLiteral("Startdatei... ") + m_state.Buch);
     } else {
         setMenuChecked(QStringLiteral("mnuStartdateiEinAus"), false);
-        m_state.Buch = m_store.readText(Opt, QStringLiteral("letzte Datei"), QStringLiteral("0"));
+        m_state.Buch = m_options.read(Setting::LetzteDatei);
     }
-    m_state.StartTipp = m_store.readNumber(Opt, QStringLiteral("QuickTipp"), 1) > 0 ? 0 : 1;
+    m_state.StartTipp = m_options.read(Setting::QuickTipp) > 0 ? 0 : 1;
     einlesen();
-    if (m_store.readNumber(Opt, QStringLiteral("Musik Ein/Aus"), 0) > 0) {
+    if (m_options.read(Setting::MusikEinAus) > 0) {
         setImageVisible(QStringLiteral("Picture2A"), false);
-        m_services.music->play(
-            m_store.readText(Opt, QStringLiteral("Musikdatei"), programFolderMusicFile()));
+        m_services.music->play(m_options.read(Setting::Musikdatei, programFolderMusicFile()));
     } else {
         setImageVisible(QStringLiteral("Picture2A"), true);
         m_services.music->unload();
@@ -75,16 +71,16 @@ void FrmTip::unload() {
     if (m_unloaded) return;
     m_unloaded = true;
     m_services.music->unload();
-    m_store.write(Opt, QStringLiteral("letzte Datei"), m_state.Buch);
+    m_options.write(Setting::LetzteDatei, m_state.Buch);
 }
 
 void FrmTip::mnuQuickTipp_Click() {
     if (menuChecked(QStringLiteral("mnuQuickTipp"))) {
-        m_store.write(Opt, QStringLiteral("QuickTipp"), QStringLiteral("0"));
+        m_options.write(Setting::QuickTipp, QStringLiteral("0"));
         m_state.StartTipp = 1;
         einlesen();
     } else {
-        m_store.write(Opt, QStringLiteral("QuickTipp"), QStringLiteral("1"));
+        m_options.write(Setting::QuickTipp, QStringLiteral("1"));
         m_state.StartTipp = 0;
         cmdNextTip_Click();
     }

@@ -1,13 +1,11 @@
 // The music button pair: switches the music for the moment, not the setting.
 #include "app/FrmTip.h"
-#include "app/Sections.h"
+#include "app/Options.h"
 #include "platform/FileServices.h"
-#include "platform/SettingsStore.h"
 
 void FrmTip::Picture2A_Click() {
     setImageVisible(QStringLiteral("Picture2A"), false);
-    const QString file =
-        m_store.readText(Opt, QStringLiteral("Musikdatei"), programFolderMusicFile());
+    const QString file = m_options.read(Setting::Musikdatei, programFolderMusicFile());
     m_services.music->play(file);
     if (!Files::fileExists(file))
         m_statusBar->setPanel1(QStringLiteral("Keine Musikdatei. Siehe Bearbeiten."));

@@ -1,10 +1,9 @@
 // Puts Verse(Versindex) on the screen and writes the status line.
 
 #include "app/FrmTip.h"
-#include "app/Sections.h"
+#include "app/Options.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
-#include "platform/SettingsStore.h"
 #include "text/FontShift.h"
 #include "text/StatusLine.h"
 #include "text/VerseText.h"
@@ -18,9 +17,6 @@ constexpr qsizetype LongestShownText = 200000;
 void FrmTip::DisplayCurrentTip() {
     StatusLine status;
     status.zoom = static_cast<int>(roundHalfEven(m_text1->fontSize()));
-    const auto whole = [this](const char* key, double def) {
-        return static_cast<int>(m_store.readWhole(Opt, QString::fromUtf8(key), def));
-    };
 
     if (!m_state.Verse.isEmpty()) {
         if (checkValue() != 0) {
@@ -36,12 +32,12 @@ void FrmTip::DisplayCurrentTip() {
                     m_text1->setText(verse);
                 }
                 if (m_text1->text().isEmpty()) m_text1->setText(QStringLiteral("Leere Zeile"));
-                status.zoom = whole("Nur-Text Schriftgröße", 10);
+                status.zoom = static_cast<int>(m_options.readWhole(Setting::NurTextSchriftgröße));
             } else if (ext == QLatin1String("rtf")) {
                 status.kindLabel = QStringLiteral(" Text");
                 m_text1->setTextRtf(QString());
                 QString s = m_state.Verse.at(m_state.Versindex);
-                const int p = whole("RTF-Text SchriftgrößePlus", 0);
+                const int p = static_cast<int>(m_options.readWhole(Setting::RtfSchriftgrößePlus));
                 if (p != 0) s = shiftFontSizes(s, p);
                 m_text1->setTextRtf(s);
                 m_text1->saveFile(scratchRtfPath(), RichTextView::Rtf);
@@ -52,9 +48,9 @@ void FrmTip::DisplayCurrentTip() {
 
     status.fileName = fileNameOf(m_state.Buch);
     status.fileMissing = !Files::fileExists(m_state.Buch);
-    status.seconds = m_store.readNumber(Opt, QStringLiteral("Sekunden"), 0);
-    status.startFile = m_store.readNumber(Opt, QStringLiteral("Startdatei Ein/Aus"), 0) > 0;
-    status.direction = m_store.readNumber(Opt, QStringLiteral("<>Nächster Vers"), 0);
+    status.seconds = m_options.read(Setting::Sekunden);
+    status.startFile = m_options.read(Setting::StartdateiEinAus) > 0;
+    status.direction = m_options.read(Setting::NächsterVers);
     m_statusBar->setPanel1(statusPanel1(status));
     m_statusBar->setPanel1Tip(m_state.Buch);
     if (m_state.StartTipp == 0) m_statusBar->setPanel2(QStringLiteral("QuickTipp"));

@@ -1,35 +1,33 @@
 // Text smaller, larger and standard, each kind of file with its own setting.
 #include "app/FrmTip.h"
-#include "app/Sections.h"
+#include "app/Options.h"
 #include "platform/RichTextView.h"
-#include "platform/SettingsStore.h"
 #include "text/VerseText.h"
 
 namespace {
-const QString PlainSize = QStringLiteral("Nur-Text Schriftgröße");
-const QString RtfPlus = QStringLiteral("RTF-Text SchriftgrößePlus");
-const QString HtmlPlus = QStringLiteral("HTML-Text SchriftgrößePlus");
+const StrictSetting& PlainSize = Setting::NurTextSchriftgröße;
+const StrictSetting& RtfPlus = Setting::RtfSchriftgrößePlus;
+const StrictSetting& HtmlPlus = Setting::HtmlSchriftgrößePlus;
 } // namespace
 
 void FrmTip::zoom(int d) {
     switch (verseKindOf(m_state.Buch)) {
     case VerseKind::Text: {
-        if (const auto size = ReadingRules::strict(m_store.readText(Opt, PlainSize, "10")))
-            m_text1->setFontSize(*size);
+        if (const auto size = m_options.read(PlainSize)) m_text1->setFontSize(*size);
         // A size the view refuses leaves the old one, which is saved again.
         m_text1->setFontSize(static_cast<double>(roundHalfEven(m_text1->fontSize() + d)));
-        m_store.write(Opt, PlainSize, QString::number(roundHalfEven(m_text1->fontSize())));
+        m_options.write(PlainSize, QString::number(roundHalfEven(m_text1->fontSize())));
         break;
     }
     case VerseKind::Rtf: {
-        const int q = m_store.readStrictInt16(Opt, RtfPlus, 0).value_or(0) + d;
-        m_store.write(Opt, RtfPlus, QString::number(q));
+        const int q = m_options.readInt16(RtfPlus).value_or(0) + d;
+        m_options.write(RtfPlus, QString::number(q));
         break;
     }
     case VerseKind::Html: {
-        int q = m_store.readStrictInt16(Opt, HtmlPlus, 0).value_or(0) + d;
+        int q = m_options.readInt16(HtmlPlus).value_or(0) + d;
         if (q < -2) q = -2;
-        m_store.write(Opt, HtmlPlus, QString::number(q));
+        m_options.write(HtmlPlus, QString::number(q));
         break;
     }
     case VerseKind::None:
@@ -41,15 +39,15 @@ void FrmTip::zoom(int d) {
 void FrmTip::mnuTextStandard_Click() {
     switch (verseKindOf(m_state.Buch)) {
     case VerseKind::Text:
-        m_store.write(Opt, PlainSize, QStringLiteral("10"));
+        m_options.write(PlainSize, QStringLiteral("10"));
         m_text1->setFontSize(10);
         break;
     case VerseKind::Rtf:
-        m_store.write(Opt, RtfPlus, QStringLiteral("0"));
+        m_options.write(RtfPlus, QStringLiteral("0"));
         DisplayCurrentTip();
         break;
     case VerseKind::Html:
-        m_store.write(Opt, HtmlPlus, QStringLiteral("0"));
+        m_options.write(HtmlPlus, QStringLiteral("0"));
         DisplayCurrentTip();
         break;
     case VerseKind::None:

@@ -1,7 +1,6 @@
 // Random draw, steps forward and back, and the automatic advance.
 #include "app/FrmTip.h"
-#include "app/Sections.h"
-#include "platform/SettingsStore.h"
+#include "app/Options.h"
 #include "text/Steps.h"
 
 static QString positionText(const FrmTipState& s) {
@@ -52,10 +51,8 @@ void FrmTip::timerTick() {
     if (t == m_state.Uhr) return;
     m_state.Uhr = t;
     m_state.Sekunden += 1;
-    if (!(m_state.Sekunden > m_store.readNumber(Opt, QStringLiteral("Sekunden"), 0))) return;
-    const auto direction = [this] {
-        return m_store.readNumber(Opt, QStringLiteral("<>Nächster Vers"), 0);
-    };
+    if (!(m_state.Sekunden > m_options.read(Setting::Sekunden))) return;
+    const auto direction = [this] { return m_options.read(Setting::NächsterVers); };
     if (direction() == 0) click(QStringLiteral("cmdNextTip"));
     if (direction() == 1) click(QStringLiteral("CommandZurück"));
     if (direction() == 2) click(QStringLiteral("CommandVor"));

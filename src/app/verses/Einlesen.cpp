@@ -1,10 +1,9 @@
 // Which window kind shows the current file, which file is read, and the commands
 // that choose a file or a window kind before reading.
 #include "app/FrmTip.h"
-#include "app/Sections.h"
+#include "app/Options.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
-#include "platform/SettingsStore.h"
 #include "text/VerseText.h"
 
 namespace {
@@ -73,18 +72,18 @@ void FrmTip::einlesen() {
 }
 
 void FrmTip::chkLoadTipsAtStartup_Click() {
-    const auto pick = [this](const char* key, const QString& standard) {
-        m_state.Buch = m_store.readText(Opt, QString::fromUtf8(key), QStringLiteral("0"));
+    const auto pick = [this](qint16 kind, const QString& standard) {
+        m_state.Buch = m_options.read(Setting::Datei(kind));
         if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(standard);
     };
     if (checkValue() != 0) {
-        pick("Datei 3", StandardHtm);
+        pick(3, StandardHtm);
         m_state.Fensterumstellung = 3;
     } else if (extensionName(m_state.Buch).toLower() == QLatin1String("rtf")) {
-        pick("Datei 2", StandardRtf);
+        pick(2, StandardRtf);
         m_state.Fensterumstellung = 2;
     } else {
-        pick("Datei 1", StandardTxt);
+        pick(1, StandardTxt);
         m_state.Fensterumstellung = 1;
     }
     einlesen();
@@ -101,8 +100,8 @@ void FrmTip::openStandard(const QString& fileName, qint16 kind) {
     einlesen();
 }
 
-void FrmTip::switchWindow(const QString& settingKey, qint16 kind) {
-    m_state.Buch = m_store.readText(Opt, settingKey, QStringLiteral("0"));
+void FrmTip::switchWindow(qint16 kind) {
+    m_state.Buch = m_options.read(Setting::Datei(kind));
     m_state.Fensterumstellung = kind;
     einlesen();
 }

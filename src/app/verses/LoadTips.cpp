@@ -4,10 +4,9 @@
 #include <QFileInfo>
 
 #include "app/FrmTip.h"
-#include "app/Sections.h"
+#include "app/Options.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
-#include "platform/SettingsStore.h"
 #include "text/Encoding.h"
 #include "text/LineReader.h"
 #include "text/VerseText.h"
@@ -71,9 +70,7 @@ bool FrmTip::readStep(qsizetype count) {
 
 bool FrmTip::readPlainText(bool& unreadable) {
     m_text1->setFontName(QStringLiteral("arial"));
-    if (const auto size = ReadingRules::strict(
-            m_store.readText(Opt, QStringLiteral("Nur-Text Schriftgröße"), QStringLiteral("10"))))
-        m_text1->setFontSize(*size);
+    if (const auto size = m_options.read(Setting::NurTextSchriftgröße)) m_text1->setFontSize(*size);
 
     if (m_state.StartTipp == 0) {
         const VerseDraw draw = drawVerse(m_state.Buch, m_services.random->next());
@@ -135,7 +132,7 @@ bool FrmTip::readRtf() {
             }
         }
         file.close();
-        m_store.write(Opt, QStringLiteral("Datei 1"), m_state.Buch);
+        m_options.write(Setting::Datei(1), m_state.Buch);
         if (headerFound) {
             m_text1->setTextRtf(QString::fromLatin1(buffer));
             loaded = true;
@@ -151,7 +148,7 @@ bool FrmTip::readRtf() {
         setText1Visible(true);
         return false;
     }
-    m_store.write(Opt, QStringLiteral("Datei 2"), m_state.Buch);
+    m_options.write(Setting::Datei(2), m_state.Buch);
     setText1Visible(true);
     return true;
 }
