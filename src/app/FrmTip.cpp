@@ -68,8 +68,8 @@ QCursor svgCursor(const QString& path, int hotX, int hotY, qreal dpr) {
 }
 } // namespace
 
-FrmTip::FrmTip(Services services, SettingsStore& store, bool modelGeometry)
-    : m_services(std::move(services)), m_options(store), m_modelGeometry(modelGeometry) {
+FrmTip::FrmTip(Services services, SettingsStore& store)
+    : m_services(std::move(services)), m_options(store), m_frame(m_services.frame) {
     setObjectName(QStringLiteral("frmTip"));
     setWindowTitle(m_designCaption);
     setWindowIcon(QIcon(QStringLiteral(":/icons/tavelin.svg")));
@@ -171,7 +171,9 @@ void FrmTip::buildControls() {
     m_statusBar = new StatusBar1(m_client);
 
     m_bounds = designBounds();
-    m_inner = QSize(DesignWidth - ChromeWidth, DesignHeight - ChromeHeight);
+    m_inner = QSize(DesignClientWidth, DesignClientHeight);
+    m_frame->attach(this, m_client, Rect{DesignLeft, DesignTop, DesignWidth, DesignHeight}, m_inner,
+                    [this](int w, int h) { layOutClient(w, h); });
     applyBounds();
 }
 
@@ -180,11 +182,6 @@ void FrmTip::buildControls() {
 bool FrmTip::menuChecked(const QString& name) const {
     const QAction* a = m_menus.value(name);
     return a && a->property("tavelinChecked").toBool();
-}
-
-QString FrmTip::menuTag(const QString& name) const {
-    const QAction* a = m_menus.value(name);
-    return a ? a->property("tavelinTag").toString() : QString();
 }
 
 void FrmTip::setMenuChecked(const QString& name, bool checked) {
@@ -219,10 +216,6 @@ void FrmTip::setCheckValue(int value) {
     chkLoadTipsAtStartup_Click();
 }
 
-bool FrmTip::timerEnabled() const {
-    return m_timer1->isEnabled();
-}
-
 void FrmTip::setPicture1Visible(bool visible) {
     m_picture1Visible = visible;
     m_picture1->setVisible(visible);
@@ -242,7 +235,6 @@ void FrmTip::setImageVisible(const QString& name, bool visible) {
 }
 
 void FrmTip::setBarColor(const QColor& color) {
-    m_barColor = color;
     for (QWidget* w : {m_picture3, static_cast<QWidget*>(m_check)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Window, color);
@@ -254,11 +246,7 @@ void FrmTip::setBarColor(const QColor& color) {
 void FrmTip::setBusy(bool busy) {
     if (busy == m_busy) return;
     m_busy = busy;
-    if (m_modelGeometry) return;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    m_frame->setBusy(busy);
 }
 
 bool FrmTip::loadDesign(int first) {
@@ -291,13 +279,6 @@ bool FrmTip::loadDesign(int first) {
 
 // --- Geometry ----------------------------------------------------------------------
 
-namespace {
-QRect toPixels(const Rect& r) {
-    const auto px = [](int twips) { return static_cast<int>(roundHalfEven(twips / 15.0)); };
-    return QRect(px(r.left), px(r.top), std::max(0, px(r.width)), std::max(0, px(r.height)));
-}
-} // namespace
-
 void FrmTip::applyBounds() {
     m_image1->setGeometry(toPixels(m_bounds.image1));
     m_picture1->setGeometry(toPixels(m_bounds.picture1));
@@ -322,32 +303,14 @@ void FrmTip::applyBounds() {
     m_statusBar->setGeometry(toPixels(controlBounds(QStringLiteral("StatusBar1"))));
 }
 
-void FrmTip::applyOuterBounds() {
-    if (m_modelGeometry) return;
-    const QRect px = toPixels(m_outer);
-    if (m_services.screen->hasWindowPositions()) move(px.topLeft());
-    resize(px.size());
+void FrmTip::resizeInner(int widthTwips, int heightTwips) {
+    m_frame->resizeInner(widthTwips, heightTwips);
 }
 
-void FrmTip::resizeInner(int widthTwips, int heightTwips) {
+void FrmTip::layOutClient(int widthTwips, int heightTwips) {
     m_inner = QSize(widthTwips, heightTwips);
-    if (m_modelGeometry) {
-        m_outer.width = widthTwips + ChromeWidth;
-        m_outer.height = heightTwips + ChromeHeight;
-        // The widgets follow the model; their own resize events must not lay out again.
-        m_applyingGeometry = true;
-        m_client->setFixedSize(toPixels(Rect{0, 0, widthTwips, heightTwips}).size());
-        m_applyingGeometry = false;
-    }
     layoutOnResize(m_bounds, widthTwips, heightTwips - StatusBarHeight);
     applyBounds();
-}
-
-void FrmTip::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    if (m_modelGeometry || !m_services.screen->hasWindowPositions()) return;
-    m_outer.left = frameGeometry().left() * TwipsPerPixel;
-    m_outer.top = frameGeometry().top() * TwipsPerPixel;
 }
 
 QStringList FrmTip::controlNames() const {
@@ -365,7 +328,7 @@ QStringList FrmTip::controlNames() const {
 }
 
 Rect FrmTip::controlBounds(const QString& n) const {
-    if (n == QLatin1String("frmTip")) return m_outer;
+    if (n == QLatin1String("frmTip")) return m_frame->outerBounds();
     if (n == QLatin1String("Picture1")) return m_bounds.picture1;
     if (n == QLatin1String("Text1")) return m_bounds.text1;
     if (n == QLatin1String("Label1")) return m_bounds.label1;
@@ -389,7 +352,7 @@ Rect FrmTip::controlBounds(const QString& n) const {
 }
 
 bool FrmTip::controlVisible(const QString& n) const {
-    if (n == QLatin1String("frmTip")) return isVisible() || m_modelGeometry;
+    if (n == QLatin1String("frmTip")) return m_frame->isShown();
     if (n == QLatin1String("Picture1")) return m_picture1Visible;
     if (n == QLatin1String("WebBrowser1")) return m_browserVisible;
     if (n == QLatin1String("Text1")) return !m_text1->isHidden();
@@ -449,7 +412,6 @@ void FrmTip::closeEvent(QCloseEvent* event) {
     }
     unload();
     event->accept();
-    emit closed();
 }
 
 bool FrmTip::eventFilter(QObject* watched, QEvent* event) {
@@ -460,13 +422,6 @@ bool FrmTip::eventFilter(QObject* watched, QEvent* event) {
         if (key->isAutoRepeat()) return false;
         const int code = vbKeyCode(key);
         if (code != 0) keyUp(code, vbShiftState(key->modifiers()));
-        return false;
-    }
-    if (watched == m_client && event->type() == QEvent::Resize && !m_modelGeometry &&
-        !m_applyingGeometry) {
-        resizeInner(m_client->width() * TwipsPerPixel, m_client->height() * TwipsPerPixel);
-        m_outer.width = frameGeometry().width() * TwipsPerPixel;
-        m_outer.height = frameGeometry().height() * TwipsPerPixel;
         return false;
     }
     if (event->type() == QEvent::MouseMove &&

@@ -47,11 +47,11 @@ class FrmTip : public QMainWindow {
     static constexpr int DesignLeft = 1620, DesignTop = 1185, DesignWidth = 6750,
                          DesignHeight = 5715;
     static constexpr int StatusBarHeight = 375;
-    // Frame and caption plus menu bar, in twips, where the window's outer bounds are
-    // modelled rather than read from the desktop (the automation driver).
-    static constexpr int ChromeWidth = 120, ChromeHeight = 720;
+    // The client area as designed: the design bounds less frame, caption and menu bar.
+    static constexpr int DesignClientWidth = DesignWidth - 120,
+                         DesignClientHeight = DesignHeight - 720;
 
-    FrmTip(Services services, SettingsStore& store, bool modelGeometry = false);
+    FrmTip(Services services, SettingsStore& store);
     ~FrmTip() override;
 
     // --- Lifecycle ---------------------------------------------------------------
@@ -85,7 +85,6 @@ class FrmTip : public QMainWindow {
     StatusBar1* statusBar1() const { return m_statusBar; }
     RichTextView* text1() const { return m_text1; }
     int checkValue() const;
-    bool timerEnabled() const;
     bool busy() const { return m_busy; }
     bool picture1Visible() const { return m_picture1Visible; }
     bool browserVisible() const { return m_browserVisible; }
@@ -93,23 +92,15 @@ class FrmTip : public QMainWindow {
     QStringList menuNames() const { return m_menuOrder; }
     QAction* menuAction(const QString& name) const { return m_menus.value(name); }
     bool menuChecked(const QString& name) const;
-    QString menuTag(const QString& name) const;
     QStringList controlNames() const;
     Rect controlBounds(const QString& name) const;
     bool controlVisible(const QString& name) const;
     QStringList imageNames() const;
     int pictureOf(const QString& name) const;
-    Rect outerBounds() const { return m_outer; }
-    QColor barColor() const { return m_barColor; }
-    const Services& services() const { return m_services; }
-
-  signals:
-    void closed();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     // Construction (FrmTipMenus.cpp, FrmTip.cpp).
@@ -135,7 +126,7 @@ class FrmTip : public QMainWindow {
     void setBusy(bool busy);
     bool loadDesign(int firstPicture);
     void applyBounds();
-    void applyOuterBounds();
+    void layOutClient(int widthTwips, int heightTwips);
 
     // Handlers (the click table is built in wireHandlers).
     void chkLoadTipsAtStartup_Click();
@@ -168,7 +159,6 @@ class FrmTip : public QMainWindow {
 
     Services m_services;
     Options m_options;
-    bool m_modelGeometry;
     FrmTipState m_state;
 
     QWidget* m_client = nullptr;
@@ -189,14 +179,12 @@ class FrmTip : public QMainWindow {
     QHash<QString, std::function<void()>> m_clicks;
 
     LayoutBounds m_bounds;
-    Rect m_outer{DesignLeft, DesignTop, DesignWidth, DesignHeight};
+    std::shared_ptr<IWindowFrame> m_frame;
     QSize m_inner; // twips, status bar included
     bool m_picture1Visible = true;
     bool m_browserVisible = false;
     QString m_browserPath;
     bool m_busy = false;
-    bool m_applyingGeometry = false;
-    QColor m_barColor;
     QString m_designCaption = QStringLiteral("Tavelin");
     int m_readDepth = 0;
     int m_commandDepth = 0;

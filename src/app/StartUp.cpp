@@ -8,18 +8,14 @@
 
 void FrmTip::start() {
     load();
-    if (m_modelGeometry) {
-        resizeInner(m_outer.width - ChromeWidth, m_outer.height - ChromeHeight);
-        show();
-    } else {
-        show(); // the first resize event lays the window out
-    }
+    m_frame->show();
     runOrDefer([this] { activate(); });
 }
 
 void FrmTip::load() {
     setBarColor(QColor(233, 233, 0));
 
+    Rect outer = m_frame->outerBounds();
     const std::optional<double> left = m_options.read(Setting::FensterPosLinks);
     // Where the desktop places windows itself (Wayland), a saved position means nothing.
     if (!left || *left == 0 || !m_services.screen->hasWindowPositions()) {
@@ -29,14 +25,14 @@ void FrmTip::load() {
                             m_options.read(Setting::FensterPosWeite),
                             m_options.read(Setting::FensterPosHöhe)};
         const QSize screen = m_services.screen->sizeTwips();
-        m_outer = restoreWindowBounds(m_outer, saved, screen.width(), screen.height());
+        outer = restoreWindowBounds(outer, saved, screen.width(), screen.height());
         setMenuChecked(QStringLiteral("mnuFensterposition"), true);
     }
-    applyOuterBounds();
+    m_frame->setOuterBounds(outer);
 
     setWindowTitle(captionWithDate(m_designCaption, m_services.clock->now().date(), QLocale()));
 
-    const int innerWidth = m_modelGeometry ? m_outer.width - ChromeWidth : m_inner.width();
+    const int innerWidth = m_frame->innerSize().width();
     m_bounds.webBrowser1 = Rect{50, 0, innerWidth - 2 * 225, m_bounds.webBrowser1.height};
     m_bounds.picture1 = m_bounds.webBrowser1;
     applyBounds();

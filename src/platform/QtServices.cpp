@@ -2,19 +2,13 @@
 
 #include <QApplication>
 #include <QAudioOutput>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMediaPlayer>
 #include <QMessageBox>
-#include <QMimeData>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -46,32 +40,8 @@ class RealRandom : public IRandom {
     QRandomGenerator m_gen{static_cast<quint32>(QDateTime::currentMSecsSinceEpoch())};
 };
 
-// "Desc|*.a;*.b|Desc2|*.c|" -> Qt's "Desc (*.a *.b);;Desc2 (*.c)".
-QStringList qtFilters(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) continue;
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
-    return out;
-}
-
 class RealDialogs : public IDialogs {
   public:
-    std::optional<QString> openFile(const OpenDialogRequest& r) override {
-        QFileDialog dialog(QApplication::activeWindow(), r.title, r.initDir);
-        const QStringList filters = qtFilters(r.filter);
-        dialog.setNameFilters(filters);
-        if (r.filterIndex >= 1 && r.filterIndex <= filters.size())
-            dialog.selectNameFilter(filters.at(r.filterIndex - 1));
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().first();
-    }
     MsgAnswer messageBox(const QString& title, const QString& text, MsgButtons buttons,
                          MsgIcon icon, int defaultButton) override {
         QMessageBox box(QApplication::activeWindow());
@@ -88,35 +58,12 @@ class RealDialogs : public IDialogs {
         return box.clickedButton() == static_cast<QAbstractButton*>(ok) ? MsgAnswer::Ok
                                                                         : MsgAnswer::Cancel;
     }
-    bool choosePrinter() override {
-        m_printer = std::make_unique<QPrinter>();
-        QPrintDialog dialog(m_printer.get(), QApplication::activeWindow());
-        return dialog.exec() == QDialog::Accepted;
-    }
-    std::unique_ptr<QPrinter> m_printer;
 };
 
 class RealLauncher : public ILauncher {
   public:
-    bool start(const QStringList& command) override {
-        if (command.isEmpty()) return false;
-        return QProcess::startDetached(command.first(), command.mid(1));
-    }
     bool programExists(const QString& name) const override {
         return !QStandardPaths::findExecutable(name).isEmpty();
-    }
-};
-
-class RealClipboard : public IClipboard {
-  public:
-    void clear() override { QGuiApplication::clipboard()->clear(); }
-    void setText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
-    void setRtf(const QString& rtf, const QString& plainText) override {
-        auto* data = new QMimeData;
-        data->setData(QStringLiteral("text/rtf"), rtf.toLatin1());
-        data->setData(QStringLiteral("application/rtf"), rtf.toLatin1());
-        data->setText(plainText);
-        QGuiApplication::clipboard()->setMimeData(data);
     }
 };
 
@@ -149,19 +96,6 @@ class RealMusic : public IMusicPlayer {
     QString m_file;
 };
 
-class RealPrinter : public IPrinter {
-  public:
-    bool printPicture(const QImage& picture) override {
-        QPrinter printer;
-        QPainter painter;
-        if (!painter.begin(&printer)) return false;
-        const QRect page = painter.viewport();
-        const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRect(page.topLeft(), size), picture);
-        return painter.end();
-    }
-};
-
 class RealScreen : public IScreen {
   public:
     QSize sizeTwips() const override {
@@ -172,6 +106,63 @@ class RealScreen : public IScreen {
     bool hasWindowPositions() const override {
         return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     }
+};
+
+// The real window's frame: it follows the desktop's moves and resizes of the window.
+class RealFrame : public QObject, public IWindowFrame {
+  public:
+    explicit RealFrame(std::shared_ptr<IScreen> screen) : m_screen(std::move(screen)) {}
+    void attach(QWidget* window, QWidget* client, const Rect& outer, QSize inner,
+                std::function<void(int, int)> layOut) override {
+        m_window = window;
+        m_client = client;
+        m_outer = outer;
+        m_inner = inner;
+        m_layOut = std::move(layOut);
+        window->installEventFilter(this);
+        client->installEventFilter(this);
+    }
+    Rect outerBounds() const override { return m_outer; }
+    QSize innerSize() const override { return m_inner; }
+    void setOuterBounds(const Rect& outer) override {
+        m_outer = outer;
+        const QRect px = toPixels(outer);
+        if (m_screen->hasWindowPositions()) m_window->move(px.topLeft());
+        m_window->resize(px.size());
+    }
+    void show() override { m_window->show(); } // the first resize event lays it out
+    void resizeInner(int width, int height) override {
+        m_inner = QSize(width, height);
+        m_layOut(width, height);
+    }
+    bool isShown() const override { return m_window && m_window->isVisible(); }
+    void setBusy(bool busy) override {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_client && event->type() == QEvent::Resize) {
+            resizeInner(m_client->width() * TwipsPerPixel, m_client->height() * TwipsPerPixel);
+            m_outer.width = m_window->frameGeometry().width() * TwipsPerPixel;
+            m_outer.height = m_window->frameGeometry().height() * TwipsPerPixel;
+        } else if (watched == m_window && event->type() == QEvent::Move &&
+                   m_screen->hasWindowPositions()) {
+            m_outer.left = m_window->frameGeometry().left() * TwipsPerPixel;
+            m_outer.top = m_window->frameGeometry().top() * TwipsPerPixel;
+        }
+        return false;
+    }
+
+  private:
+    std::shared_ptr<IScreen> m_screen;
+    QPointer<QWidget> m_window, m_client;
+    Rect m_outer;
+    QSize m_inner;
+    std::function<void(int, int)> m_layOut;
 };
 
 class RealEvents : public IEventPump {
@@ -229,11 +220,10 @@ Services makeQtServices(const Paths& paths) {
     s.random = std::make_shared<RealRandom>();
     s.dialogs = std::make_shared<RealDialogs>();
     s.launcher = std::make_shared<RealLauncher>();
-    s.clipboard = std::make_shared<RealClipboard>();
     s.music = std::make_shared<RealMusic>();
-    s.printer = std::make_shared<RealPrinter>();
     s.screen = std::make_shared<RealScreen>();
     s.events = std::make_shared<RealEvents>();
+    s.frame = std::make_shared<RealFrame>(s.screen);
     s.makeTimer = [] { return std::make_unique<RealTimer>(); };
     return s;
 }

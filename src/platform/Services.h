@@ -3,13 +3,15 @@
 // The program builds the Qt implementations (QtServices.h); the automation driver
 // swaps in scripted ones. No other part of the program talks to the desktop directly.
 #include <QDateTime>
-#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
+
+#include "text/LayoutMath.h"
+
+class QWidget;
 
 // Where the program and the user's files live.
 struct Paths {
@@ -37,37 +39,17 @@ enum class MsgButtons { Ok, OkCancel };
 enum class MsgIcon { None, Question };
 enum class MsgAnswer { Ok, Cancel };
 
-struct OpenDialogRequest {
-    QString title;
-    QString filter;  // description and patterns separated by "|"
-    int filterIndex = 1;
-    QString initDir;
-};
-
 class IDialogs {
 public:
     virtual ~IDialogs() = default;
-    // The chosen path, or nullopt when the user cancelled.
-    virtual std::optional<QString> openFile(const OpenDialogRequest& request) = 0;
     virtual MsgAnswer messageBox(const QString& title, const QString& text, MsgButtons buttons,
                                  MsgIcon icon, int defaultButton) = 0;
-    virtual bool choosePrinter() = 0;  // false when cancelled
 };
 
 class ILauncher {
 public:
     virtual ~ILauncher() = default;
-    // Starts the program with its arguments, never through a shell; true when it started.
-    virtual bool start(const QStringList& command) = 0;
     virtual bool programExists(const QString& name) const = 0;
-};
-
-class IClipboard {
-public:
-    virtual ~IClipboard() = default;
-    virtual void clear() = 0;
-    virtual void setText(const QString& text) = 0;
-    virtual void setRtf(const QString& rtf, const QString& plainText) = 0;
 };
 
 // The player of the hidden music window: loaded while it plays.
@@ -80,18 +62,37 @@ public:
     virtual QString lastFile() const = 0;
 };
 
-class IPrinter {
-public:
-    virtual ~IPrinter() = default;
-    virtual bool printPicture(const QImage& picture) = 0;
-};
-
 class IScreen {
 public:
     virtual ~IScreen() = default;
     virtual QSize sizeTwips() const = 0;
     // False where the desktop gives programs no window position (Wayland).
     virtual bool hasWindowPositions() const = 0;
+};
+
+// The main window's frame on the desktop: where it stands and how large it is, in
+// twips, whether it is shown, and the busy cursor. The program's frame follows the
+// real window; the automation driver's frame is a model (a fixed border, caption and
+// menu bar around the client area), so that a script sees the same bounds on every
+// desktop.
+class IWindowFrame {
+public:
+    virtual ~IWindowFrame() = default;
+    // The window and its client area, the frame's bounds and the client area's size as
+    // designed, and what lays the client area out when its size changes (twips).
+    virtual void attach(QWidget* window, QWidget* client, const Rect& outer, QSize inner,
+                        std::function<void(int width, int height)> layOut) = 0;
+    virtual Rect outerBounds() const = 0;
+    // The client area's size: as last laid out, or as the modelled frame's bounds give it.
+    virtual QSize innerSize() const = 0;
+    // Moves (where the desktop lets programs place windows) and sizes the frame.
+    virtual void setOuterBounds(const Rect& outer) = 0;
+    // Shows the window; the client area is laid out for the size it appears with.
+    virtual void show() = 0;
+    // The client area takes a new size, as after a drag of the window's border.
+    virtual void resizeInner(int width, int height) = 0;
+    virtual bool isShown() const = 0;
+    virtual void setBusy(bool busy) = 0;
 };
 
 // Lets pending user-interface events run in the middle of a long read.
@@ -117,10 +118,9 @@ struct Services {
     std::shared_ptr<IRandom> random;
     std::shared_ptr<IDialogs> dialogs;
     std::shared_ptr<ILauncher> launcher;
-    std::shared_ptr<IClipboard> clipboard;
     std::shared_ptr<IMusicPlayer> music;
-    std::shared_ptr<IPrinter> printer;
     std::shared_ptr<IScreen> screen;
     std::shared_ptr<IEventPump> events;
+    std::shared_ptr<IWindowFrame> frame;
     std::function<std::unique_ptr<ITimer>()> makeTimer;
 };

@@ -1,5 +1,6 @@
 #include "text/LayoutMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 long long roundHalfEven(double value) {
@@ -8,6 +9,13 @@ long long roundHalfEven(double value) {
     long long result = static_cast<long long>(floorValue);
     if (diff > 0.5 || (diff == 0.5 && (result % 2 != 0))) ++result;
     return result;
+}
+
+QRect toPixels(const Rect& r) {
+    const auto px = [](int twips) {
+        return static_cast<int>(roundHalfEven(static_cast<double>(twips) / TwipsPerPixel));
+    };
+    return QRect(px(r.left), px(r.top), std::max(0, px(r.width)), std::max(0, px(r.height)));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The arithmetic of the main window's layout, in twips (15 per device-independent
 // pixel). Pure: bounds in, bounds out.
+#include <QRect>
 #include <QString>
 
 struct Rect {
@@ -15,6 +16,9 @@ constexpr int TwipsPerPixel = 15;
 
 // Rounds to the nearest whole number, halves to the even neighbour (132.5 -> 132).
 long long roundHalfEven(double value);
+
+// Bounds in twips as device-independent pixels; a negative size becomes 0.
+QRect toPixels(const Rect& twips);
 
 // The bounds the layout reads and writes. Containers as in the window: Text1 and
 // Label1 lie in Picture1, the bar's images and check box in Picture3.

@@ -25,7 +25,7 @@ class WindowTest : public ::testing::Test {
         store = std::make_unique<SettingsStore>(paths.configFolder);
         store->write(QStringLiteral("Optionen"), QStringLiteral("QuickTipp"), QStringLiteral("0"));
         store->write(QStringLiteral("Optionen"), QStringLiteral("letzte Datei"), file("a.txt"));
-        window = std::make_unique<FrmTip>(makeScriptedServices(paths, state), *store, true);
+        window = std::make_unique<FrmTip>(makeScriptedServices(paths, state), *store);
         state.window = window.get();
         window->start();
         window->activateWindow();

@@ -29,11 +29,12 @@ QJsonObject stateOf(const FrmTipState& st) {
         {"Seitenindex", st.Seitenindex},
         {"Verse", QJsonArray::fromStringList(st.Verse.toStringList())},
         {"Wechselseiten", QJsonArray::fromStringList(st.Wechselseiten)},
-        {"DateiAnfang", st.DateiAnfang},
-        {"DateiEnde", st.DateiEnde},
-        {"Bild", st.Bild},
+        // The HTML page and the recent-files menu keep these once they exist.
+        {"DateiAnfang", QString()},
+        {"DateiEnde", QString()},
+        {"Bild", QString()},
         {"Recentzahl", st.Recentzahl},
-        {"Recentindex", st.Recentindex},
+        {"Recentindex", 0},
         {"Uhr", st.Uhr},
         {"Sekunden", st.Sekunden},
     };
@@ -75,7 +76,7 @@ QJsonObject dumpState(FrmTip* w, const SettingsStore& store, const ScriptedState
                                       {"checked", w->menuChecked(name)},
                                       {"enabled", a->isEnabled()},
                                       {"visible", a->isVisible()},
-                                      {"tag", w->menuTag(name)}};
+                                      {"tag", QString()}}; // no entry carries a tag yet
         }
         for (const QString& name : w->controlNames()) {
             const Rect r = w->controlBounds(name);

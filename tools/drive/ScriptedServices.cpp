@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QWidget>
 
 #include "app/FrmTip.h"
 
@@ -39,21 +40,6 @@ class Random : public IRandom {
 class Dialogs : public IDialogs {
   public:
     explicit Dialogs(ScriptedState& s) : m_s(s) {}
-    std::optional<QString> openFile(const OpenDialogRequest& r) override {
-        m_s.dialogs.append(QJsonObject{{"kind", "open"},
-                                       {"title", r.title},
-                                       {"filter", r.filter},
-                                       {"filterIndex", r.filterIndex},
-                                       {"initDir", r.initDir}});
-        if (m_s.openAnswers.empty()) {
-            ++m_s.unanswered;
-            return std::nullopt;
-        }
-        const QString answer = m_s.openAnswers.front();
-        m_s.openAnswers.pop_front();
-        if (answer.isNull()) return std::nullopt;
-        return answer;
-    }
     MsgAnswer messageBox(const QString& title, const QString& text, MsgButtons buttons,
                          MsgIcon icon, int defaultButton) override {
         m_s.messages.append(QJsonObject{{"title", title},
@@ -69,51 +55,13 @@ class Dialogs : public IDialogs {
         m_s.msgAnswers.pop_front();
         return answer;
     }
-    bool choosePrinter() override {
-        m_s.dialogs.append(QJsonObject{{"kind", "printer"},
-                                       {"title", ""},
-                                       {"filter", ""},
-                                       {"filterIndex", 0},
-                                       {"initDir", ""}});
-        if (m_s.printerAnswers.empty()) {
-            ++m_s.unanswered;
-            return false;
-        }
-        const bool answer = m_s.printerAnswers.front();
-        m_s.printerAnswers.pop_front();
-        return answer;
-    }
     ScriptedState& m_s;
 };
 
 class Launcher : public ILauncher {
   public:
     explicit Launcher(ScriptedState& s) : m_s(s) {}
-    bool start(const QStringList& command) override {
-        const bool started = !command.isEmpty() && m_s.programs.contains(command.first());
-        m_s.launches.append(
-            QJsonObject{{"command", QJsonArray::fromStringList(command)}, {"started", started}});
-        return started;
-    }
     bool programExists(const QString& name) const override { return m_s.programs.contains(name); }
-    ScriptedState& m_s;
-};
-
-class Clipboard : public IClipboard {
-  public:
-    explicit Clipboard(ScriptedState& s) : m_s(s) {}
-    void clear() override {
-        m_s.clipboardText.reset();
-        m_s.clipboardRtf.reset();
-    }
-    void setText(const QString& text) override {
-        m_s.clipboardText = text;
-        m_s.clipboardRtf.reset();
-    }
-    void setRtf(const QString& rtf, const QString& plainText) override {
-        m_s.clipboardRtf = rtf;
-        m_s.clipboardText = plainText;
-    }
     ScriptedState& m_s;
 };
 
@@ -130,22 +78,51 @@ class Music : public IMusicPlayer {
     ScriptedState& m_s;
 };
 
-class Printer : public IPrinter {
-  public:
-    explicit Printer(ScriptedState& s) : m_s(s) {}
-    bool printPicture(const QImage&) override {
-        ++m_s.printed;
-        return true;
-    }
-    ScriptedState& m_s;
-};
-
 class Screen : public IScreen {
   public:
     explicit Screen(ScriptedState& s) : m_s(s) {}
     QSize sizeTwips() const override { return m_s.screenTwips; }
     bool hasWindowPositions() const override { return true; }
     ScriptedState& m_s;
+};
+
+// The modelled frame: a fixed border, caption and menu bar around the client area, so
+// that a script sees the same bounds on every desktop and the desktop's own moves and
+// resizes of the window count for nothing.
+class Frame : public IWindowFrame {
+  public:
+    static constexpr int ChromeWidth = 120, ChromeHeight = 720; // twips
+
+    void attach(QWidget* window, QWidget* client, const Rect& outer, QSize,
+                std::function<void(int, int)> layOut) override {
+        m_window = window;
+        m_client = client;
+        m_outer = outer;
+        m_layOut = std::move(layOut);
+    }
+    Rect outerBounds() const override { return m_outer; }
+    QSize innerSize() const override {
+        return QSize(m_outer.width - ChromeWidth, m_outer.height - ChromeHeight);
+    }
+    void setOuterBounds(const Rect& outer) override { m_outer = outer; }
+    void show() override {
+        resizeInner(m_outer.width - ChromeWidth, m_outer.height - ChromeHeight);
+        m_window->show();
+    }
+    void resizeInner(int width, int height) override {
+        m_outer.width = width + ChromeWidth;
+        m_outer.height = height + ChromeHeight;
+        m_client->setFixedSize(toPixels(Rect{0, 0, width, height}).size());
+        m_layOut(width, height);
+    }
+    bool isShown() const override { return true; }
+    void setBusy(bool) override {} // the dump reads the window's own busy state
+
+  private:
+    QWidget* m_window = nullptr;
+    QWidget* m_client = nullptr;
+    Rect m_outer;
+    std::function<void(int, int)> m_layOut;
 };
 
 class Events : public IEventPump {
@@ -182,11 +159,10 @@ Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
     s.random = std::make_shared<Random>(state);
     s.dialogs = std::make_shared<Dialogs>(state);
     s.launcher = std::make_shared<Launcher>(state);
-    s.clipboard = std::make_shared<Clipboard>(state);
     s.music = std::make_shared<Music>(state);
-    s.printer = std::make_shared<Printer>(state);
     s.screen = std::make_shared<Screen>(state);
     s.events = std::make_shared<Events>(state);
+    s.frame = std::make_shared<Frame>();
     s.makeTimer = [&state] { return std::make_unique<Timer>(state); };
     return s;
 }

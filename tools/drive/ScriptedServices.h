@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <deque>
+#include <optional>
 
 #include "platform/Services.h"
 

@@ -91,7 +91,7 @@ struct Driver {
             }
         } else if (cmd == QLatin1String("start")) {
             if (window) fail(lineNo, QStringLiteral("the window is already started"));
-            window = std::make_unique<FrmTip>(makeScriptedServices(paths, state), *store, true);
+            window = std::make_unique<FrmTip>(makeScriptedServices(paths, state), *store);
             state.window = window.get();
             window->start();
         } else if (cmd == QLatin1String("activate")) {
