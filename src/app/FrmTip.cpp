@@ -87,6 +87,12 @@ FrmTip::~FrmTip() {
     if (qApp) qApp->removeEventFilter(this);
 }
 
+namespace {
+QString nameText(Control control) {
+    return nameOf(control);
+}
+} // namespace
+
 void FrmTip::buildControls() {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("frmTipClient"));
@@ -94,15 +100,15 @@ void FrmTip::buildControls() {
     setCentralWidget(m_client);
 
     // Created back to front: the background first, rest images above their twins.
-    m_image1 = new ImageControl(QStringLiteral("Image1"), true, m_client);
+    m_image1 = new ImageControl(nameText(Control::Image1), true, m_client);
     m_image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_webBrowser1 = new QWidget(m_client);
-    m_webBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    m_webBrowser1->setObjectName(nameText(Control::WebBrowser1));
     m_webBrowser1->hide();
 
     m_picture1 = new QWidget(m_client);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setObjectName(nameText(Control::Picture1));
     m_picture1->setAutoFillBackground(true);
     QPalette white = m_picture1->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -112,24 +118,24 @@ void FrmTip::buildControls() {
     m_panelIcon->setGeometry(0, 0, 32, 32);
     m_panelIcon->setPixmap(QIcon(QStringLiteral(":/icons/panel.svg")).pixmap(32, 32));
     m_label1 = new QLabel(QStringLiteral("Wußten Sie schon.."), m_picture1);
-    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setObjectName(nameText(Control::Label1));
     QFont labelFont = m_label1->font();
     labelFont.setBold(true);
     labelFont.setPointSizeF(labelFont.pointSizeF() * 1.3);
     m_label1->setFont(labelFont);
     m_text1 = new RichTextView(m_picture1);
-    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setObjectName(nameText(Control::Text1));
     m_text1->setReadOnly(true);
     m_text1->setFocusPolicy(Qt::NoFocus);
     m_text1->setFrameStyle(QFrame::NoFrame);
     m_text1->viewport()->setMouseTracking(true);
 
     m_picture3 = new QWidget(m_client);
-    m_picture3->setObjectName(QStringLiteral("Picture3"));
+    m_picture3->setObjectName(nameText(Control::Picture3));
     m_picture3->setAutoFillBackground(true);
     m_check = new QCheckBox(QStringLiteral("HTML-Fenster"), m_picture3);
-    m_check->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
-    m_check->setToolTip(QStringLiteral("Browser-Fenster für Dateien im Format *.htm "));
+    m_check->setObjectName(nameText(Control::chkLoadTipsAtStartup));
+    m_check->setToolTip(rowOf(Control::chkLoadTipsAtStartup).toolTip.toString());
     m_check->setFocusPolicy(Qt::NoFocus);
     m_check->setAutoFillBackground(true);
     // The box is as wide as the bar's design gives it; its caption must fit.
@@ -140,32 +146,21 @@ void FrmTip::buildControls() {
         checkFont.setPointSizeF(checkFont.pointSizeF() - 0.5);
     m_check->setFont(checkFont);
 
-    const auto image = [this](const char* name, int picture, const QString& tip) {
-        auto* control = new ImageControl(QString::fromUtf8(name), false, m_picture3);
-        control->loadPicture(picture);
-        control->setToolTip(tip);
-        m_images.insert(control->objectName(), control);
-        return control;
-    };
-    image("Picture2", 114, QStringLiteral("Musik eingeschaltet"));
-    image("Picture2A", 113, QStringLiteral("Musik ausgeschaltet"));
-    image("CommandZurück", 116, {});
-    image("CommandVor", 118, {});
-    image("cmdNextTip", 120, QStringLiteral("Zufall / Los"));
-    image("cmdOK", 122, QStringLiteral("Ende"));
-    image("CommandZurückA", 115, {});
-    image("CommandVorA", 117, {});
-    image("cmdNextTipA", 119, {});
-    image("cmdOKA", 121, {});
-    m_image1->loadPicture(112);
-    m_images.insert(QStringLiteral("Image1"), m_image1);
-
     const qreal dpr = qApp->devicePixelRatio();
     const QCursor hand = svgCursor(QStringLiteral(":/icons/hand.svg"), 6, 0, dpr);
     const QCursor icon = svgCursor(QStringLiteral(":/icons/tavelin.svg"), 16, 16, dpr);
-    for (const char* name : {"Picture2A", "Picture2", "CommandZurück", "CommandVor", "cmdOK"})
-        m_images.value(QString::fromUtf8(name))->setCursor(hand);
-    m_images.value(QStringLiteral("cmdNextTip"))->setCursor(icon);
+    constexpr int yellow = 112; // the design the window starts with
+    m_image1->loadPicture(yellow + rowOf(Control::Image1).designPicture);
+    m_images.emplace(Control::Image1, m_image1);
+    for (const ControlRow& row : controlTable()) {
+        if (row.container != Container::Picture3 || row.designPicture < 0) continue;
+        auto* control = new ImageControl(row.name.toString(), false, m_picture3);
+        control->loadPicture(yellow + row.designPicture);
+        if (!row.toolTip.isEmpty()) control->setToolTip(row.toolTip.toString());
+        if (row.cursor == Pointer::Hand) control->setCursor(hand);
+        if (row.cursor == Pointer::Icon) control->setCursor(icon);
+        m_images.emplace(row.control, control);
+    }
     m_check->setCursor(icon);
 
     m_statusBar = new StatusBar1(m_client);
@@ -177,32 +172,55 @@ void FrmTip::buildControls() {
     applyBounds();
 }
 
-// --- Controls the procedures touch -------------------------------------------------
-
-bool FrmTip::menuChecked(const QString& name) const {
-    const QAction* a = m_menus.value(name);
-    return a && a->property("tavelinChecked").toBool();
+ImageControl* FrmTip::image(Control control) const {
+    const auto it = m_images.find(control);
+    return it == m_images.end() ? nullptr : it->second;
 }
 
-void FrmTip::setMenuChecked(const QString& name, bool checked) {
-    QAction* a = m_menus.value(name);
-    if (!a) return;
+// --- The view ----------------------------------------------------------------------
+
+bool FrmTip::menuChecked(Menu entry) const {
+    return action(entry)->property("tavelinChecked").toBool();
+}
+
+void FrmTip::setMenuChecked(Menu entry, bool checked) {
+    QAction* a = action(entry);
     a->setProperty("tavelinChecked", checked);
     // Only a marked entry is checkable, so that a click does not toggle it by itself.
     a->setCheckable(checked);
     a->setChecked(checked);
 }
 
-void FrmTip::setMenuEnabled(const QString& name, bool enabled) {
-    if (QAction* a = m_menus.value(name)) a->setEnabled(enabled);
+void FrmTip::setMenuEnabled(Menu entry, bool enabled) {
+    action(entry)->setEnabled(enabled);
 }
 
-void FrmTip::setMenuVisible(const QString& name, bool visible) {
-    if (QAction* a = m_menus.value(name)) a->setVisible(visible);
+void FrmTip::setMenuVisible(Menu entry, bool visible) {
+    action(entry)->setVisible(visible);
 }
 
-void FrmTip::setMenuCaption(const QString& name, const QString& caption) {
-    if (QAction* a = m_menus.value(name)) a->setText(caption);
+void FrmTip::setMenuCaption(Menu entry, const QString& caption) {
+    action(entry)->setText(caption);
+}
+
+QString FrmTip::panel1() const {
+    return m_statusBar->panel1();
+}
+
+QString FrmTip::panel1Tip() const {
+    return m_statusBar->panel1Tip();
+}
+
+void FrmTip::setPanel1(const QString& text) {
+    m_statusBar->setPanel1(text);
+}
+
+void FrmTip::setPanel1Tip(const QString& text) {
+    m_statusBar->setPanel1Tip(text);
+}
+
+void FrmTip::setPanel2(const QString& text) {
+    m_statusBar->setPanel2(text);
 }
 
 int FrmTip::checkValue() const {
@@ -230,8 +248,8 @@ void FrmTip::setText1Visible(bool visible) {
     m_text1->setVisible(visible);
 }
 
-void FrmTip::setImageVisible(const QString& name, bool visible) {
-    if (ImageControl* c = m_images.value(name)) c->setVisible(visible);
+void FrmTip::setImageVisible(Control control, bool visible) {
+    if (ImageControl* c = image(control)) c->setVisible(visible);
 }
 
 void FrmTip::setBarColor(const QColor& color) {
@@ -250,29 +268,17 @@ void FrmTip::setBusy(bool busy) {
 }
 
 bool FrmTip::loadDesign(int first) {
-    static const char* const order[] = {
-        "Image1",     "Picture2A",   "Picture2",   "CommandZurückA", "CommandZurück", "CommandVorA",
-        "CommandVor", "cmdNextTipA", "cmdNextTip", "cmdOKA",         "cmdOK"};
     bool ok = true;
-    for (int i = 0; i < 11; ++i) {
-        ImageControl* c = m_images.value(QString::fromUtf8(order[i]));
-        if (!c || !c->loadPicture(first + i)) ok = false;
-    }
+    for (const auto& [control, image] : m_images)
+        if (!image->loadPicture(first + rowOf(control).designPicture)) ok = false;
     // Unstretched images take their pictures' sizes.
-    const auto fit = [this](Rect& r, const char* name) {
-        const QSize s = m_images.value(QString::fromUtf8(name))->pictureSizeTwips();
+    for (const auto& [control, image] : m_images) {
+        const ControlRow& row = rowOf(control);
+        if (row.container != Container::Picture3) continue;
+        const QSize s = image->pictureSizeTwips();
+        Rect& r = m_bounds.*row.bounds;
         if (!s.isEmpty()) r.width = s.width(), r.height = s.height();
-    };
-    fit(m_bounds.picture2A, "Picture2A");
-    fit(m_bounds.picture2, "Picture2");
-    fit(m_bounds.commandZurückA, "CommandZurückA");
-    fit(m_bounds.commandZurück, "CommandZurück");
-    fit(m_bounds.commandVorA, "CommandVorA");
-    fit(m_bounds.commandVor, "CommandVor");
-    fit(m_bounds.cmdNextTipA, "cmdNextTipA");
-    fit(m_bounds.cmdNextTip, "cmdNextTip");
-    fit(m_bounds.cmdOKA, "cmdOKA");
-    fit(m_bounds.cmdOK, "cmdOK");
+    }
     applyBounds();
     return ok;
 }
@@ -287,20 +293,10 @@ void FrmTip::applyBounds() {
     m_picture3->setGeometry(toPixels(m_bounds.picture3));
     m_webBrowser1->setGeometry(toPixels(m_bounds.webBrowser1));
     m_check->setGeometry(toPixels(m_bounds.chkLoadTipsAtStartup));
-    const std::pair<const char*, const Rect*> images[] = {
-        {"Picture2A", &m_bounds.picture2A},
-        {"Picture2", &m_bounds.picture2},
-        {"cmdOKA", &m_bounds.cmdOKA},
-        {"cmdOK", &m_bounds.cmdOK},
-        {"cmdNextTipA", &m_bounds.cmdNextTipA},
-        {"cmdNextTip", &m_bounds.cmdNextTip},
-        {"CommandVorA", &m_bounds.commandVorA},
-        {"CommandVor", &m_bounds.commandVor},
-        {"CommandZurückA", &m_bounds.commandZurückA},
-        {"CommandZurück", &m_bounds.commandZurück}};
-    for (const auto& [name, rect] : images)
-        m_images.value(QString::fromUtf8(name))->setGeometry(toPixels(*rect));
-    m_statusBar->setGeometry(toPixels(controlBounds(QStringLiteral("StatusBar1"))));
+    for (const auto& [control, image] : m_images)
+        if (control != Control::Image1)
+            image->setGeometry(toPixels(m_bounds.*rowOf(control).bounds));
+    m_statusBar->setGeometry(toPixels(controlBounds(nameText(Control::StatusBar1))));
 }
 
 void FrmTip::resizeInner(int widthTwips, int heightTwips) {
@@ -313,65 +309,74 @@ void FrmTip::layOutClient(int widthTwips, int heightTwips) {
     applyBounds();
 }
 
+// --- What the automation driver reads, by name ----------------------------------------
+
+QStringList FrmTip::menuNames() const {
+    QStringList names;
+    for (const MenuRow& row : menuTable())
+        names << row.name.toString();
+    return names;
+}
+
+QAction* FrmTip::menuAction(const QString& name) const {
+    const std::optional<Menu> entry = menuNamed(name);
+    return entry ? action(*entry) : nullptr;
+}
+
+bool FrmTip::menuChecked(const QString& name) const {
+    const std::optional<Menu> entry = menuNamed(name);
+    return entry && menuChecked(*entry);
+}
+
 QStringList FrmTip::controlNames() const {
-    return {QStringLiteral("frmTip"),        QStringLiteral("Picture1"),
-            QStringLiteral("Text1"),         QStringLiteral("CommonDialog1"),
-            QStringLiteral("Label1"),        QStringLiteral("Picture3"),
-            QStringLiteral("Timer1"),        QStringLiteral("chkLoadTipsAtStartup"),
-            QStringLiteral("Picture2A"),     QStringLiteral("Picture2"),
-            QStringLiteral("cmdOKA"),        QStringLiteral("cmdNextTipA"),
-            QStringLiteral("CommandVorA"),   QStringLiteral("CommandZurückA"),
-            QStringLiteral("CommandZurück"), QStringLiteral("CommandVor"),
-            QStringLiteral("cmdNextTip"),    QStringLiteral("cmdOK"),
-            QStringLiteral("StatusBar1"),    QStringLiteral("WebBrowser1"),
-            QStringLiteral("Image1")};
+    QStringList names;
+    for (const ControlRow& row : controlTable())
+        names << row.name.toString();
+    return names;
 }
 
-Rect FrmTip::controlBounds(const QString& n) const {
-    if (n == QLatin1String("frmTip")) return m_frame->outerBounds();
-    if (n == QLatin1String("Picture1")) return m_bounds.picture1;
-    if (n == QLatin1String("Text1")) return m_bounds.text1;
-    if (n == QLatin1String("Label1")) return m_bounds.label1;
-    if (n == QLatin1String("Picture3")) return m_bounds.picture3;
-    if (n == QLatin1String("chkLoadTipsAtStartup")) return m_bounds.chkLoadTipsAtStartup;
-    if (n == QLatin1String("Picture2A")) return m_bounds.picture2A;
-    if (n == QLatin1String("Picture2")) return m_bounds.picture2;
-    if (n == QLatin1String("cmdOKA")) return m_bounds.cmdOKA;
-    if (n == QLatin1String("cmdNextTipA")) return m_bounds.cmdNextTipA;
-    if (n == QLatin1String("CommandVorA")) return m_bounds.commandVorA;
-    if (n == QStringLiteral("CommandZurückA")) return m_bounds.commandZurückA;
-    if (n == QStringLiteral("CommandZurück")) return m_bounds.commandZurück;
-    if (n == QLatin1String("CommandVor")) return m_bounds.commandVor;
-    if (n == QLatin1String("cmdNextTip")) return m_bounds.cmdNextTip;
-    if (n == QLatin1String("cmdOK")) return m_bounds.cmdOK;
-    if (n == QLatin1String("WebBrowser1")) return m_bounds.webBrowser1;
-    if (n == QLatin1String("Image1")) return m_bounds.image1;
-    if (n == QLatin1String("StatusBar1"))
+Rect FrmTip::controlBounds(const QString& name) const {
+    const std::optional<Control> control = controlNamed(name);
+    if (!control) return Rect{};
+    if (*control == Control::frmTip) return m_frame->outerBounds();
+    if (*control == Control::StatusBar1)
         return Rect{0, m_inner.height() - StatusBarHeight, m_inner.width(), StatusBarHeight};
-    return Rect{};
+    const ControlRow& row = rowOf(*control);
+    return row.bounds ? m_bounds.*row.bounds : Rect{};
 }
 
-bool FrmTip::controlVisible(const QString& n) const {
-    if (n == QLatin1String("frmTip")) return m_frame->isShown();
-    if (n == QLatin1String("Picture1")) return m_picture1Visible;
-    if (n == QLatin1String("WebBrowser1")) return m_browserVisible;
-    if (n == QLatin1String("Text1")) return !m_text1->isHidden();
-    if (n == QLatin1String("CommonDialog1") || n == QLatin1String("Timer1")) return false;
-    if (ImageControl* c = m_images.value(n)) return !c->isHidden();
+bool FrmTip::controlVisible(const QString& name) const {
+    const std::optional<Control> control = controlNamed(name);
+    if (!control) return true;
+    switch (*control) {
+    case Control::frmTip:
+        return m_frame->isShown();
+    case Control::Picture1:
+        return m_picture1Visible;
+    case Control::WebBrowser1:
+        return m_browserVisible;
+    case Control::Text1:
+        return !m_text1->isHidden();
+    case Control::CommonDialog1:
+    case Control::Timer1:
+        return false;
+    default:
+        break;
+    }
+    if (ImageControl* c = image(*control)) return !c->isHidden();
     return true;
 }
 
 QStringList FrmTip::imageNames() const {
-    return {QStringLiteral("Image1"),        QStringLiteral("Picture2A"),
-            QStringLiteral("Picture2"),      QStringLiteral("CommandZurückA"),
-            QStringLiteral("CommandZurück"), QStringLiteral("CommandVorA"),
-            QStringLiteral("CommandVor"),    QStringLiteral("cmdNextTipA"),
-            QStringLiteral("cmdNextTip"),    QStringLiteral("cmdOKA"),
-            QStringLiteral("cmdOK")};
+    QStringList names;
+    for (const auto& [control, image] : m_images)
+        names << nameOf(control);
+    return names;
 }
 
 int FrmTip::pictureOf(const QString& name) const {
-    const ImageControl* c = m_images.value(name);
+    const std::optional<Control> control = controlNamed(name);
+    const ImageControl* c = control ? image(*control) : nullptr;
     return c ? c->pictureNumber() : 0;
 }
 

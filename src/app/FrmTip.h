@@ -4,14 +4,16 @@
 // display/, navigation/, desktop/) but all work on this one window.
 #include <QCheckBox>
 #include <QColor>
-#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "app/FrmTipState.h"
+#include "app/FrmTipView.h"
 #include "app/Options.h"
 #include "platform/Services.h"
 #include "text/LayoutMath.h"
@@ -41,7 +43,7 @@ class StatusBar1 : public QWidget {
     QString m_panel1, m_panel1Tip, m_panel2;
 };
 
-class FrmTip : public QMainWindow {
+class FrmTip : public QMainWindow, public IFrmTipView {
     Q_OBJECT
   public:
     static constexpr int DesignLeft = 1620, DesignTop = 1185, DesignWidth = 6750,
@@ -72,7 +74,8 @@ class FrmTip : public QMainWindow {
     void Beispieltexterstellen();
 
     // --- What a user does ---------------------------------------------------------
-    bool click(const QString& name); // false for a name that is no clickable control
+    // By name, as the automation driver addresses them: false for an unknown name.
+    bool click(const QString& name);
     bool hover(const QString& name);
     void keyUp(int keyCode, int shift);
     void timerTick();
@@ -83,20 +86,42 @@ class FrmTip : public QMainWindow {
     const FrmTipState& state() const { return m_state; }
     FrmTipState& state() { return m_state; }
     StatusBar1* statusBar1() const { return m_statusBar; }
-    RichTextView* text1() const { return m_text1; }
-    int checkValue() const;
     bool busy() const { return m_busy; }
     bool picture1Visible() const { return m_picture1Visible; }
     bool browserVisible() const { return m_browserVisible; }
     QString browserPath() const { return m_browserPath; }
-    QStringList menuNames() const { return m_menuOrder; }
-    QAction* menuAction(const QString& name) const { return m_menus.value(name); }
+    QStringList menuNames() const;
+    QAction* menuAction(const QString& name) const;
     bool menuChecked(const QString& name) const;
     QStringList controlNames() const;
     Rect controlBounds(const QString& name) const;
     bool controlVisible(const QString& name) const;
     QStringList imageNames() const;
     int pictureOf(const QString& name) const;
+
+    // --- The view ----------------------------------------------------------------
+    bool menuChecked(Menu entry) const override;
+    void setMenuChecked(Menu entry, bool checked) override;
+    void setMenuEnabled(Menu entry, bool enabled) override;
+    void setMenuVisible(Menu entry, bool visible) override;
+    void setMenuCaption(Menu entry, const QString& caption) override;
+    QString panel1() const override;
+    QString panel1Tip() const override;
+    void setPanel1(const QString& text) override;
+    void setPanel1Tip(const QString& text) override;
+    void setPanel2(const QString& text) override;
+    int checkValue() const override;
+    void setCheckValue(int value) override;
+    RichTextView& text1() override { return *m_text1; }
+    void setText1Visible(bool visible) override;
+    void setPicture1Visible(bool visible) override;
+    void setBrowserVisible(bool visible) override;
+    void setImageVisible(Control image, bool visible) override;
+    bool loadDesign(int firstPicture) override;
+    void setBarColor(const QColor& color) override;
+    void setBusy(bool busy) override;
+    QString caption() const override { return windowTitle(); }
+    void setCaption(const QString& caption) override { setWindowTitle(caption); }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,24 +132,10 @@ class FrmTip : public QMainWindow {
     void buildControls();
     void buildMenus();
     void wireHandlers();
-    void addMenu(QMenu* parent, const QString& name, const QString& caption,
-                 const QKeySequence& shortcut = {});
-    QMenu* addSubmenu(QMenu* parent, const QString& name, const QString& caption);
-    void addSeparator(QMenu* parent, const QString& name);
-
-    // Controls the procedures touch.
-    void setMenuChecked(const QString& name, bool checked);
-    void setMenuEnabled(const QString& name, bool enabled);
-    void setMenuVisible(const QString& name, bool visible);
-    void setMenuCaption(const QString& name, const QString& caption);
-    void setCheckValue(int value); // runs the click handler when the value changes
-    void setPicture1Visible(bool visible);
-    void setBrowserVisible(bool visible);
-    void setText1Visible(bool visible);
-    void setImageVisible(const QString& name, bool visible);
-    void setBarColor(const QColor& color);
-    void setBusy(bool busy);
-    bool loadDesign(int firstPicture);
+    QAction* action(Menu entry) const { return m_actions[static_cast<size_t>(entry)]; }
+    ImageControl* image(Control control) const;
+    void click(Control control);
+    void click(Menu entry);
     void applyBounds();
     void layOutClient(int widthTwips, int heightTwips);
 
@@ -138,7 +149,7 @@ class FrmTip : public QMainWindow {
     void mnuAktualisieren_Click();
     void openStandard(const QString& fileName, qint16 kind);
     void switchWindow(qint16 kind);
-    void toggleOption(const QString& entry, const NumberSetting& setting, const QString& value);
+    void toggleOption(Menu entry, const NumberSetting& setting, const QString& value);
     void zoom(int delta);
     void mnuTextStandard_Click();
     void mnuBeispieltext_Click();
@@ -146,7 +157,7 @@ class FrmTip : public QMainWindow {
     void mnuGrau_Click();
     void Picture2A_Click();
     void Picture2_Click();
-    void restHover(const QString& restImage);
+    void restHover(Control restImage);
 
     // Reading (verses/LoadTips.cpp).
     bool readStep(qsizetype count);
@@ -171,12 +182,12 @@ class FrmTip : public QMainWindow {
     QCheckBox* m_check = nullptr;
     QWidget* m_webBrowser1 = nullptr;
     StatusBar1* m_statusBar = nullptr;
-    QHash<QString, ImageControl*> m_images;
+    std::map<Control, ImageControl*> m_images;
     std::unique_ptr<ITimer> m_timer1;
 
-    QHash<QString, QAction*> m_menus;
-    QStringList m_menuOrder;
-    QHash<QString, std::function<void()>> m_clicks;
+    std::vector<QAction*> m_actions; // by Menu
+    std::map<Menu, std::function<void()>> m_menuClicks;
+    std::map<Control, std::function<void()>> m_controlClicks;
 
     LayoutBounds m_bounds;
     std::shared_ptr<IWindowFrame> m_frame;

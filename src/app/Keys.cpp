@@ -55,19 +55,19 @@ void FrmTip::keyUp(int code, int shift) {
         m_timer1->setEnabled(false);
         return;
     }
-    if (code == 37 || code == 40) click(QStringLiteral("mnuTextgrößer"));
-    if (code == 39 || code == 38) click(QStringLiteral("mnuTextkleiner"));
+    if (code == 37 || code == 40) click(Menu::mnuTextgrößer);
+    if (code == 39 || code == 38) click(Menu::mnuTextkleiner);
 
     if (code == 78 && shift == 4)
-        click(QStringLiteral("cmdNextTip"));
+        click(Control::cmdNextTip);
     else if (code == 100 || code == 104)
-        click(QStringLiteral("CommandZurück"));
+        click(Control::CommandZurück);
     else if (code == 102 || code == 98)
-        click(QStringLiteral("CommandVor"));
+        click(Control::CommandVor);
     else if (code == 109)
-        click(QStringLiteral("mnuTextkleiner"));
+        click(Menu::mnuTextkleiner);
     else if (code == 107)
-        click(QStringLiteral("mnuTextgrößer"));
+        click(Menu::mnuTextgrößer);
     else if (code == 32 || code == 19 || code == 13)
-        click(QStringLiteral("cmdNextTip"));
+        click(Control::cmdNextTip);
 }

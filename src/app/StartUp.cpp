@@ -19,14 +19,14 @@ void FrmTip::load() {
     const std::optional<double> left = m_options.read(Setting::FensterPosLinks);
     // Where the desktop places windows itself (Wayland), a saved position means nothing.
     if (!left || *left == 0 || !m_services.screen->hasWindowPositions()) {
-        setMenuChecked(QStringLiteral("mnuFensterposition"), false);
+        setMenuChecked(Menu::mnuFensterposition, false);
     } else {
         SavedPosition saved{left, m_options.read(Setting::FensterPosOben),
                             m_options.read(Setting::FensterPosWeite),
                             m_options.read(Setting::FensterPosHöhe)};
         const QSize screen = m_services.screen->sizeTwips();
         outer = restoreWindowBounds(outer, saved, screen.width(), screen.height());
-        setMenuChecked(QStringLiteral("mnuFensterposition"), true);
+        setMenuChecked(Menu::mnuFensterposition, true);
     }
     m_frame->setOuterBounds(outer);
 
@@ -43,21 +43,20 @@ void FrmTip::load() {
 
 void FrmTip::activate() {
     if (m_options.read(Setting::StartdateiEinAus) != 0) {
-        setMenuChecked(QStringLiteral("mnuStartdateiEinAus"), true);
+        setMenuChecked(Menu::mnuStartdateiEinAus, true);
         m_state.Buch = m_options.read(Setting::Startdatei);
-        setMenuCaption(QStringLiteral("mnuStartdateiwählen"),
-                       QStringLiteral("Startdatei... ") + m_state.Buch);
+        setMenuCaption(Menu::mnuStartdateiwählen, QStringLiteral("Startdatei... ") + m_state.Buch);
     } else {
-        setMenuChecked(QStringLiteral("mnuStartdateiEinAus"), false);
+        setMenuChecked(Menu::mnuStartdateiEinAus, false);
         m_state.Buch = m_options.read(Setting::LetzteDatei);
     }
     m_state.StartTipp = m_options.read(Setting::QuickTipp) > 0 ? 0 : 1;
     einlesen();
     if (m_options.read(Setting::MusikEinAus) > 0) {
-        setImageVisible(QStringLiteral("Picture2A"), false);
+        setImageVisible(Control::Picture2A, false);
         m_services.music->play(m_options.read(Setting::Musikdatei, programFolderMusicFile()));
     } else {
-        setImageVisible(QStringLiteral("Picture2A"), true);
+        setImageVisible(Control::Picture2A, true);
         m_services.music->unload();
     }
     Menüchecken();
@@ -71,7 +70,7 @@ void FrmTip::unload() {
 }
 
 void FrmTip::mnuQuickTipp_Click() {
-    if (menuChecked(QStringLiteral("mnuQuickTipp"))) {
+    if (menuChecked(Menu::mnuQuickTipp)) {
         m_options.write(Setting::QuickTipp, QStringLiteral("0"));
         m_state.StartTipp = 1;
         einlesen();

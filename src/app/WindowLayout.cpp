@@ -3,11 +3,12 @@
 #include "app/ImageControl.h"
 
 void FrmTip::Nullschalter() {
-    for (const char* name : {"cmdOKA", "cmdNextTipA", "CommandVorA", "CommandZurückA"})
-        setImageVisible(QString::fromUtf8(name), true);
+    for (Control rest :
+         {Control::cmdOKA, Control::cmdNextTipA, Control::CommandVorA, Control::CommandZurückA})
+        setImageVisible(rest, true);
 }
 
-void FrmTip::restHover(const QString& restImage) {
+void FrmTip::restHover(Control restImage) {
     Nullschalter();
     setImageVisible(restImage, false);
 }

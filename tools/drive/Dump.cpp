@@ -49,7 +49,7 @@ QJsonObject dumpState(FrmTip* w, const SettingsStore& store, const ScriptedState
     d["panel1Tip"] = w ? w->statusBar1()->panel1Tip() : QString();
     d["panel2"] = w ? w->statusBar1()->panel2() : QString();
     if (w) {
-        RichTextView* t = w->text1();
+        RichTextView* t = &w->text1();
         d["text1"] = QJsonObject{{"text", t->text()},
                                  {"rtf", t->textRtf()},
                                  {"fontName", t->fontName()},

@@ -4,14 +4,13 @@
 #include "platform/FileServices.h"
 
 void FrmTip::Picture2A_Click() {
-    setImageVisible(QStringLiteral("Picture2A"), false);
+    setImageVisible(Control::Picture2A, false);
     const QString file = m_options.read(Setting::Musikdatei, programFolderMusicFile());
     m_services.music->play(file);
-    if (!Files::fileExists(file))
-        m_statusBar->setPanel1(QStringLiteral("Keine Musikdatei. Siehe Bearbeiten."));
+    if (!Files::fileExists(file)) setPanel1(QStringLiteral("Keine Musikdatei. Siehe Bearbeiten."));
 }
 
 void FrmTip::Picture2_Click() {
-    setImageVisible(QStringLiteral("Picture2A"), true);
+    setImageVisible(Control::Picture2A, true);
     m_services.music->unload();
 }

@@ -9,10 +9,10 @@ void FrmTip::RecentDateien() {
         const QString value = m_options.read(Setting::Recent(k));
         const QString name = fileNameOf(value);
         if (name == QLatin1String("1")) break;
-        const QString entry = QStringLiteral("mnuRecent") + QString::number(k);
+        const Menu entry = mnuRecent(k);
         setMenuVisible(entry, true);
         setMenuCaption(entry, name);
     }
     m_state.Recentzahl = static_cast<qint16>(k - 1);
-    setMenuEnabled(QStringLiteral("mnuRecentListelöschen"), m_state.Recentzahl != 0);
+    setMenuEnabled(Menu::mnuRecentListelöschen, m_state.Recentzahl != 0);
 }

@@ -4,8 +4,8 @@
 
 void FrmTip::Symbolchecken() {
     const QString file = QStringLiteral("Tavelin.desktop");
-    setMenuChecked(QStringLiteral("mnuSymbolDesktop"),
+    setMenuChecked(Menu::mnuSymbolDesktop,
                    Files::fileExists(Files::join(m_services.paths.desktopFolder, file)));
-    setMenuChecked(QStringLiteral("mnuSymbolAutostart"),
+    setMenuChecked(Menu::mnuSymbolAutostart,
                    Files::fileExists(Files::join(m_services.paths.autostartFolder, file)));
 }

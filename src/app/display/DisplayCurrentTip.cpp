@@ -51,7 +51,7 @@ void FrmTip::DisplayCurrentTip() {
     status.seconds = m_options.read(Setting::Sekunden);
     status.startFile = m_options.read(Setting::StartdateiEinAus) > 0;
     status.direction = m_options.read(Setting::NächsterVers);
-    m_statusBar->setPanel1(statusPanel1(status));
-    m_statusBar->setPanel1Tip(m_state.Buch);
-    if (m_state.StartTipp == 0) m_statusBar->setPanel2(QStringLiteral("QuickTipp"));
+    setPanel1(statusPanel1(status));
+    setPanel1Tip(m_state.Buch);
+    if (m_state.StartTipp == 0) setPanel2(QStringLiteral("QuickTipp"));
 }

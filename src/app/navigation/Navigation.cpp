@@ -12,7 +12,7 @@ void FrmTip::Zufallsvers() {
         static_cast<qint32>(randomIndex(m_state.Verse.count(), m_services.random->next()));
     m_state.Seitenindex =
         static_cast<qint32>(randomIndex(m_state.Wechselseiten.size(), m_services.random->next()));
-    m_statusBar->setPanel2(positionText(m_state));
+    setPanel2(positionText(m_state));
     DisplayCurrentTip();
 }
 
@@ -39,7 +39,7 @@ void FrmTip::stepVerse(int delta) {
         static_cast<qint32>(stepIndex(m_state.Versindex, m_state.Verse.count(), delta));
     m_state.Seitenindex =
         static_cast<qint32>(stepIndex(m_state.Seitenindex, m_state.Wechselseiten.size(), delta));
-    m_statusBar->setPanel2(positionText(m_state));
+    setPanel2(positionText(m_state));
     DisplayCurrentTip();
 }
 
@@ -53,9 +53,9 @@ void FrmTip::timerTick() {
     m_state.Sekunden += 1;
     if (!(m_state.Sekunden > m_options.read(Setting::Sekunden))) return;
     const auto direction = [this] { return m_options.read(Setting::NächsterVers); };
-    if (direction() == 0) click(QStringLiteral("cmdNextTip"));
-    if (direction() == 1) click(QStringLiteral("CommandZurück"));
-    if (direction() == 2) click(QStringLiteral("CommandVor"));
-    if (direction() == 3) click(QStringLiteral("cmdNextTip"));
+    if (direction() == 0) click(Control::cmdNextTip);
+    if (direction() == 1) click(Control::CommandZurück);
+    if (direction() == 2) click(Control::CommandVor);
+    if (direction() == 3) click(Control::cmdNextTip);
     m_state.Sekunden = 0;
 }

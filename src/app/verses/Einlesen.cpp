@@ -10,6 +10,9 @@ namespace {
 const QString StandardTxt = QStringLiteral("TIPP_DES_TAGES.TXT");
 const QString StandardRtf = QStringLiteral("TIPP_DES_TAGES.RTF");
 const QString StandardHtm = QStringLiteral("TIPP_DES_TAGES.HTM");
+// Entries that only the HTML window offers.
+const Menu HtmlOnly[] = {Menu::mnuHTMHintergrund, Menu::mnuHTMHintergrundStandard,
+                         Menu::mnuHTMLBildübergänge, Menu::mnuBriefpapierwechselautom};
 } // namespace
 
 QString FrmTip::standardFile(const QString& name) const {
@@ -23,10 +26,9 @@ void FrmTip::einlesen() {
         m_deferred.push_back([this] { einlesen(); });
         return;
     }
-    for (const char* name : {"mnuHTMHintergrund", "mnuHTMHintergrundStandard",
-                             "mnuHTMLBildübergänge", "mnuBriefpapierwechselautom"})
-        setMenuEnabled(QString::fromUtf8(name), false);
-    setMenuEnabled(QStringLiteral("mnuDrucken"), true);
+    for (Menu entry : HtmlOnly)
+        setMenuEnabled(entry, false);
+    setMenuEnabled(Menu::mnuDrucken, true);
 
     const QString copy = m_state.Buch;
     const auto ext = [this] { return extensionName(m_state.Buch).toLower(); };
@@ -46,15 +48,14 @@ void FrmTip::einlesen() {
         m_state.Buch = copy;
         setBrowserVisible(true);
         setPicture1Visible(false);
-        setMenuEnabled(QStringLiteral("mnuDrucken"), false);
-        for (const char* name : {"mnuHTMHintergrund", "mnuHTMHintergrundStandard",
-                                 "mnuHTMLBildübergänge", "mnuBriefpapierwechselautom"})
-            setMenuEnabled(QString::fromUtf8(name), true);
+        setMenuEnabled(Menu::mnuDrucken, false);
+        for (Menu entry : HtmlOnly)
+            setMenuEnabled(entry, true);
         if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(StandardHtm);
     }
 
-    m_statusBar->setPanel1(m_state.Buch);
-    setMenuCaption(QStringLiteral("mnuDatei1"), m_state.Buch);
+    setPanel1(m_state.Buch);
+    setMenuCaption(Menu::mnuDatei1, m_state.Buch);
     m_services.random->seedFromClock();
 
     if (Files::fileExists(m_state.Buch)) {
@@ -62,8 +63,8 @@ void FrmTip::einlesen() {
         return;
     }
     Menüchecken();
-    m_statusBar->setPanel1(fileNameOf(m_state.Buch) + QStringLiteral("  Nicht gefunden."));
-    m_statusBar->setPanel2(QStringLiteral("?"));
+    setPanel1(fileNameOf(m_state.Buch) + QStringLiteral("  Nicht gefunden."));
+    setPanel2(QStringLiteral("?"));
     m_text1->setFontSize(10);
     m_text1->setText(
         notFoundText(m_state.Buch, m_services.paths.programFolder, QStringLiteral("Tavelin")));
@@ -94,8 +95,8 @@ void FrmTip::openStandard(const QString& fileName, qint16 kind) {
     m_state.Fensterumstellung = kind;
     if (kind == 3) {
         // The standard HTML file comes on its original stationery.
-        if (const auto handler = m_clicks.value(QStringLiteral("mnuHTMHintergrundStandard")))
-            handler();
+        const auto handler = m_menuClicks.find(Menu::mnuHTMHintergrundStandard);
+        if (handler != m_menuClicks.end()) handler->second();
     }
     einlesen();
 }

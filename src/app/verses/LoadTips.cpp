@@ -17,8 +17,8 @@ QString FrmTip::scratchRtfPath() const {
 
 void FrmTip::LoadTips() {
     setBusy(true);
-    m_statusBar->setPanel1(QStringLiteral(" Einlesen...  [Esc = Abbrechen]"));
-    m_statusBar->setPanel2(QStringLiteral("einlesen..."));
+    setPanel1(QStringLiteral(" Einlesen...  [Esc = Abbrechen]"));
+    setPanel2(QStringLiteral("einlesen..."));
     m_state.Verse.clear();
 
     ++m_readDepth;
@@ -54,14 +54,14 @@ bool FrmTip::readStep(qsizetype count) {
     if (m_state.Zähler > 50) {
         m_state.Zähler = 0;
         // Panel 2 is written when a person can see it: at each event processing.
-        m_statusBar->setPanel2(QString::number(count));
+        setPanel2(QString::number(count));
         m_services.events->processEvents();
         m_state.retval = 1;
     }
     if (m_state.SearchFlag == 0) {
         m_state.retval = 0;
-        m_statusBar->setPanel2(QString::number(count));
-        m_statusBar->setPanel1(QStringLiteral("Abgebrochen..."));
+        setPanel2(QString::number(count));
+        setPanel1(QStringLiteral("Abgebrochen..."));
         setBusy(false);
         return false;
     }
@@ -77,7 +77,7 @@ bool FrmTip::readPlainText(bool& unreadable) {
         unreadable = !draw.opened;
         if (draw.empty) return true;
         m_state.Verse.append(draw.line);
-        m_statusBar->setPanel2(QString::number(m_state.Verse.count()));
+        setPanel2(QString::number(m_state.Verse.count()));
         return readStep(m_state.Verse.count());
     }
 
@@ -97,7 +97,7 @@ bool FrmTip::readPlainText(bool& unreadable) {
         m_state.Verse.appendLine(buffer, start, length);
         return readStep(m_state.Verse.count());
     });
-    if (completed) m_statusBar->setPanel2(QString::number(m_state.Verse.count()));
+    if (completed) setPanel2(QString::number(m_state.Verse.count()));
     return completed;
 }
 
@@ -170,6 +170,6 @@ bool FrmTip::splitRtfParagraphs() {
         }
     }
     m_text1->removeLeadingParagraphs(taken);
-    if (completed) m_statusBar->setPanel2(QString::number(m_state.Verse.count()));
+    if (completed) setPanel2(QString::number(m_state.Verse.count()));
     return completed;
 }

@@ -1,0 +1,50 @@
+#pragma once
+// What the procedures may do to the main window: menu marks, enabled states, captions
+// and visibility; the status bar's panels; the check box; which of the text view,
+// the browser and the picture box shows the verse; the images and the design; the
+// busy cursor and the caption. The window frmTip implements it; nothing else of the
+// window is visible to the procedures.
+#include <QColor>
+#include <QString>
+
+#include "app/WindowTables.h"
+
+class RichTextView;
+
+class IFrmTipView {
+  public:
+    virtual ~IFrmTipView() = default;
+
+    virtual bool menuChecked(Menu entry) const = 0;
+    virtual void setMenuChecked(Menu entry, bool checked) = 0;
+    virtual void setMenuEnabled(Menu entry, bool enabled) = 0;
+    virtual void setMenuVisible(Menu entry, bool visible) = 0;
+    virtual void setMenuCaption(Menu entry, const QString& caption) = 0;
+
+    // Status bar: panel 1 with the current file as its tool tip, panel 2.
+    virtual QString panel1() const = 0;
+    virtual QString panel1Tip() const = 0;
+    virtual void setPanel1(const QString& text) = 0;
+    virtual void setPanel1Tip(const QString& text) = 0;
+    virtual void setPanel2(const QString& text) = 0;
+
+    // The check box "HTML-Fenster". Setting its value from code runs its click handler
+    // when the value changes, as a user's click does.
+    virtual int checkValue() const = 0;
+    virtual void setCheckValue(int value) = 0;
+
+    // The rich-text view Text1 in the picture box Picture1, and the browser WebBrowser1.
+    virtual RichTextView& text1() = 0;
+    virtual void setText1Visible(bool visible) = 0;
+    virtual void setPicture1Visible(bool visible) = 0;
+    virtual void setBrowserVisible(bool visible) = 0;
+
+    // Image controls and the two designs (first picture 101 grey, 112 yellow).
+    virtual void setImageVisible(Control image, bool visible) = 0;
+    virtual bool loadDesign(int firstPicture) = 0;
+    virtual void setBarColor(const QColor& color) = 0;
+
+    virtual void setBusy(bool busy) = 0;
+    virtual QString caption() const = 0;
+    virtual void setCaption(const QString& caption) = 0;
+};
