@@ -1,8 +1,8 @@
-// Builds the real services and the main window, nothing else.
+// Builds the real services and the program, nothing else.
 #include <QApplication>
 #include <QLocale>
 
-#include "app/FrmTip.h"
+#include "app/Program.h"
 #include "platform/QtServices.h"
 #include "platform/SettingsStore.h"
 
@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
 
     const Paths paths = realPaths();
     SettingsStore store(paths.configFolder);
-    FrmTip window(makeQtServices(paths), store);
-    window.start();
+    Program program(makeQtServices(paths), store);
+    program.start();
     return app.exec();
 }

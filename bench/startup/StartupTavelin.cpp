@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "FirstPaint.h"
-#include "app/FrmTip.h"
+#include "app/Program.h"
 #include "platform/QtServices.h"
 #include "platform/SettingsStore.h"
 
@@ -39,7 +39,8 @@ int main(int argc, char* argv[]) {
     if (!firstStart)
         store.write(QStringLiteral("Optionen"), QStringLiteral("letzte Datei"),
                     paths.programFolder + QStringLiteral("/TIPP_DES_TAGES.TXT"));
-    FrmTip window(makeQtServices(paths), store);
+    Program program(makeQtServices(paths), store);
+    FrmTip& window = program.window();
     FirstPaintExit exitOnPaint(
         window.statusBar1(),
         [&window] {
@@ -47,6 +48,6 @@ int main(int argc, char* argv[]) {
                    !window.statusBar1()->panel2().isEmpty();
         },
         "tavelin", [&home] { home.remove(); });
-    window.start();
+    program.start();
     return app.exec();
 }

@@ -29,7 +29,7 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "app/FrmTip.h"
+#include "app/Program.h"
 #include "platform/QtServices.h"
 #include "platform/SettingsStore.h"
 #include "text/Encoding.h"
@@ -142,7 +142,8 @@ int runWindow(int argc, char* argv[], const char* path, int reps) {
     store.write(opt, QStringLiteral("QuickTipp"), QStringLiteral("0"));
     store.write(opt, QStringLiteral("letzte Datei"),
                 QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath());
-    FrmTip window(makeQtServices(paths), store);
+    Program program(makeQtServices(paths), store);
+    FrmTip& window = program.window();
     const double baseRss = maxRssMb();
 
     // Panel 2 as a person sees it: sampled whenever the read lets events run.
@@ -154,9 +155,9 @@ int runWindow(int argc, char* argv[], const char* path, int reps) {
 
     (void)runShuf(path); // warms the page cache for both readers
     auto t0 = Clock::now();
-    window.start();
+    program.start();
     const double startMs = msSince(t0);
-    const qsizetype lines = window.state().Verse.count();
+    const qsizetype lines = program.session().Verse.count();
 
     std::vector<double> readMs, shufMs;
     for (int rep = 0; rep < reps; ++rep) {
@@ -164,13 +165,13 @@ int runWindow(int argc, char* argv[], const char* path, int reps) {
         panel2Seen.clear();
         sampler.start();
         t0 = Clock::now();
-        window.einlesen();
+        program.reading().einlesen();
         readMs.push_back(msSince(t0));
         sampler.stop();
         shufMs.push_back(shuf);
     }
     const qsizetype panel2Values = panel2Seen.size();
-    const qsizetype linesAgain = window.state().Verse.count();
+    const qsizetype linesAgain = program.session().Verse.count();
 
     // Esc half-way through a read, as a key release where the window's key handling
     // sees it; it takes effect at the next event processing of the read.
@@ -183,7 +184,7 @@ int runWindow(int argc, char* argv[], const char* path, int reps) {
         QApplication::sendEvent(target, &release);
     });
     t0 = Clock::now();
-    window.einlesen();
+    program.reading().einlesen();
     const double escTotal = msSince(t0);
     const bool cancelled = window.statusBar1()->panel1() == QStringLiteral("Abgebrochen...");
     const double escToEnd =
@@ -196,7 +197,7 @@ int runWindow(int argc, char* argv[], const char* path, int reps) {
                 "esc_after_ms=%d esc_read_ms=%.1f esc_to_end_ms=%.1f entries_at_esc=%lld\n",
                 startMs, static_cast<long long>(linesAgain), static_cast<long long>(panel2Values),
                 cancelled ? 1 : 0, escDelay, escTotal, escToEnd,
-                static_cast<long long>(window.state().Verse.count()));
+                static_cast<long long>(program.session().Verse.count()));
     std::fflush(stdout);
     return 0;
 }

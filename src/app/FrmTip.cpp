@@ -68,17 +68,13 @@ QCursor svgCursor(const QString& path, int hotX, int hotY, qreal dpr) {
 }
 } // namespace
 
-FrmTip::FrmTip(Services services, SettingsStore& store)
-    : m_services(std::move(services)), m_options(store), m_frame(m_services.frame) {
-    setObjectName(QStringLiteral("frmTip"));
-    setWindowTitle(m_designCaption);
+FrmTip::FrmTip(std::shared_ptr<IWindowFrame> frame) : m_frame(std::move(frame)) {
+    setObjectName(nameOf(Control::frmTip));
+    setWindowTitle(QStringLiteral("Tavelin"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tavelin.svg")));
-    m_timer1 = m_services.makeTimer();
-    m_timer1->setEnabled(false);
-    m_timer1->setHandler([this] { timerTick(); });
     buildControls();
     buildMenus();
-    wireHandlers();
+    wireSignals();
     // Keys reach the window before its controls.
     qApp->installEventFilter(this);
 }
@@ -231,7 +227,7 @@ void FrmTip::setCheckValue(int value) {
     const bool checked = value != 0;
     if (m_check->isChecked() == checked) return;
     m_check->setChecked(checked);
-    chkLoadTipsAtStartup_Click();
+    m_handlers.checkSet();
 }
 
 void FrmTip::setPicture1Visible(bool visible) {
@@ -309,6 +305,18 @@ void FrmTip::layOutClient(int widthTwips, int heightTwips) {
     applyBounds();
 }
 
+Rect FrmTip::bounds(Control control) const {
+    const ControlRow& row = rowOf(control);
+    return row.bounds ? m_bounds.*row.bounds : Rect{};
+}
+
+void FrmTip::setBounds(Control control, const Rect& bounds) {
+    const ControlRow& row = rowOf(control);
+    if (!row.bounds) return;
+    m_bounds.*row.bounds = bounds;
+    applyBounds();
+}
+
 // --- What the automation driver reads, by name ----------------------------------------
 
 QStringList FrmTip::menuNames() const {
@@ -380,43 +388,13 @@ int FrmTip::pictureOf(const QString& name) const {
     return c ? c->pictureNumber() : 0;
 }
 
-// --- Commands during a read --------------------------------------------------------
-
-void FrmTip::runOrDefer(std::function<void()> command) {
-    // A command that comes while a file is read waits until the read has ended or
-    // been cancelled: run at once, it could start a second read that empties and
-    // refills the same verse list while the first one is still filling it.
-    if (readRunning()) {
-        m_deferred.push_back(std::move(command));
-        return;
-    }
-    ++m_commandDepth;
-    command();
-    --m_commandDepth;
-    // What waited runs once the command that read has finished all its steps.
-    if (m_commandDepth == 0) runDeferred();
-}
-
-void FrmTip::runDeferred() {
-    while (!readRunning() && m_commandDepth == 0 && !m_deferred.empty()) {
-        auto command = std::move(m_deferred.front());
-        m_deferred.erase(m_deferred.begin());
-        runOrDefer(std::move(command));
-    }
-}
-
 // --- Events ------------------------------------------------------------------------
 
 void FrmTip::closeEvent(QCloseEvent* event) {
-    if (readRunning()) {
-        // Let the read stop first; the window closes as soon as it has.
-        m_state.SearchFlag = 0;
+    if (m_handlers.closing())
+        event->accept();
+    else
         event->ignore();
-        m_deferred.push_back([this] { close(); });
-        return;
-    }
-    unload();
-    event->accept();
 }
 
 bool FrmTip::eventFilter(QObject* watched, QEvent* event) {
@@ -426,11 +404,11 @@ bool FrmTip::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->isAutoRepeat()) return false;
         const int code = vbKeyCode(key);
-        if (code != 0) keyUp(code, vbShiftState(key->modifiers()));
+        if (code != 0) m_handlers.keyUp(code, vbShiftState(key->modifiers()));
         return false;
     }
     if (event->type() == QEvent::MouseMove &&
         (watched == m_client || watched == m_text1->viewport()))
-        Nullschalter();
+        m_handlers.mouseMove();
     return false;
 }

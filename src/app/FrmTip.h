@@ -1,7 +1,7 @@
 #pragma once
-// The main window frmTip: the program. It owns the run-time state, the controls and
-// the menu tree; its procedures live in the folders of their subsystems (verses/,
-// display/, navigation/, desktop/) but all work on this one window.
+// The main window frmTip as a view: its controls and menu tree, built from the tables
+// of WindowTables.h. It holds no procedure: what a user does goes to the handlers
+// the program gives it, and the procedures reach it through IFrmTipView.
 #include <QCheckBox>
 #include <QColor>
 #include <QLabel>
@@ -12,16 +12,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/FrmTipState.h"
 #include "app/FrmTipView.h"
-#include "app/Options.h"
 #include "platform/Services.h"
 #include "text/LayoutMath.h"
-#include "text/VerseText.h"
 
 class ImageControl;
 class RichTextView;
-class SettingsStore;
 class QAction;
 class QMenu;
 
@@ -43,6 +39,17 @@ class StatusBar1 : public QWidget {
     QString m_panel1, m_panel1Tip, m_panel2;
 };
 
+// What a user does to the window, for the program to act on.
+struct FrmTipHandlers {
+    std::function<void(Menu)> menu;       // a menu entry that can be clicked
+    std::function<void(Control)> control; // an image or the check box
+    std::function<void()> checkSet;       // the check box changed by the program
+    std::function<void(Control)> hover;
+    std::function<void(int code, int shift)> keyUp;
+    std::function<void()> mouseMove;
+    std::function<bool()> closing; // false: not now (the window closes later)
+};
+
 class FrmTip : public QMainWindow, public IFrmTipView {
     Q_OBJECT
   public:
@@ -53,38 +60,16 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     static constexpr int DesignClientWidth = DesignWidth - 120,
                          DesignClientHeight = DesignHeight - 720;
 
-    FrmTip(Services services, SettingsStore& store);
+    explicit FrmTip(std::shared_ptr<IWindowFrame> frame);
     ~FrmTip() override;
+    void setHandlers(FrmTipHandlers handlers) { m_handlers = std::move(handlers); }
 
-    // --- Lifecycle ---------------------------------------------------------------
-    void start();    // load, show, first layout, activation
-    void load();     // restores position, caption, shortcut marks, recent list
-    void activate(); // the start sequence, on first show and on return from Info
-    void unload();   // stops the music, remembers the current file
-
-    // --- Procedures --------------------------------------------------------------
-    void einlesen();
-    void LoadTips();
-    void Zufallsvers();
-    void DisplayCurrentTip();
-    void Menüchecken();
-    void Nullschalter();
-    void RecentDateien();
-    void Symbolchecken();
-    void Beispieltexterstellen();
-
-    // --- What a user does ---------------------------------------------------------
-    // By name, as the automation driver addresses them: false for an unknown name.
-    bool click(const QString& name);
-    bool hover(const QString& name);
-    void keyUp(int keyCode, int shift);
-    void timerTick();
+    // --- What a user does, by name as the automation driver addresses it ----------
+    bool click(const QString& name); // false for a name that is no clickable control
+    bool hover(const QString& name); // false for an unknown name
     void resizeInner(int widthTwips, int heightTwips);
-    bool readRunning() const { return m_readDepth > 0; }
 
     // --- What can be seen ---------------------------------------------------------
-    const FrmTipState& state() const { return m_state; }
-    FrmTipState& state() { return m_state; }
     StatusBar1* statusBar1() const { return m_statusBar; }
     bool busy() const { return m_busy; }
     bool picture1Visible() const { return m_picture1Visible; }
@@ -119,6 +104,10 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     void setImageVisible(Control image, bool visible) override;
     bool loadDesign(int firstPicture) override;
     void setBarColor(const QColor& color) override;
+    void click(Control control) override;
+    void click(Menu entry) override;
+    Rect bounds(Control control) const override;
+    void setBounds(Control control, const Rect& bounds) override;
     void setBusy(bool busy) override;
     QString caption() const override { return windowTitle(); }
     void setCaption(const QString& caption) override { setWindowTitle(caption); }
@@ -128,49 +117,16 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Construction (FrmTipMenus.cpp, FrmTip.cpp).
     void buildControls();
     void buildMenus();
-    void wireHandlers();
+    void wireSignals();
     QAction* action(Menu entry) const { return m_actions[static_cast<size_t>(entry)]; }
     ImageControl* image(Control control) const;
-    void click(Control control);
-    void click(Menu entry);
     void applyBounds();
     void layOutClient(int widthTwips, int heightTwips);
 
-    // Handlers (the click table is built in wireHandlers).
-    void chkLoadTipsAtStartup_Click();
-    void mnuQuickTipp_Click();
-    void cmdNextTip_Click();
-    void CommandVor_Click();
-    void CommandZurück_Click();
-    void stepVerse(int delta);
-    void mnuAktualisieren_Click();
-    void openStandard(const QString& fileName, qint16 kind);
-    void switchWindow(qint16 kind);
-    void toggleOption(Menu entry, const NumberSetting& setting, const QString& value);
-    void zoom(int delta);
-    void mnuTextStandard_Click();
-    void mnuBeispieltext_Click();
-    void mnuGelb_Click();
-    void mnuGrau_Click();
-    void Picture2A_Click();
-    void Picture2_Click();
-    void restHover(Control restImage);
-
-    // Reading (verses/LoadTips.cpp).
-    bool readStep(qsizetype count);
-    bool readPlainText(bool& unreadable);
-    bool readRtf();
-    bool splitRtfParagraphs();
-    QString scratchRtfPath() const;
-    QString standardFile(const QString& name) const;
-    QString programFolderMusicFile() const;
-
-    Services m_services;
-    Options m_options;
-    FrmTipState m_state;
+    std::shared_ptr<IWindowFrame> m_frame;
+    FrmTipHandlers m_handlers;
 
     QWidget* m_client = nullptr;
     ImageControl* m_image1 = nullptr;
@@ -183,24 +139,12 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     QWidget* m_webBrowser1 = nullptr;
     StatusBar1* m_statusBar = nullptr;
     std::map<Control, ImageControl*> m_images;
-    std::unique_ptr<ITimer> m_timer1;
-
     std::vector<QAction*> m_actions; // by Menu
-    std::map<Menu, std::function<void()>> m_menuClicks;
-    std::map<Control, std::function<void()>> m_controlClicks;
 
     LayoutBounds m_bounds;
-    std::shared_ptr<IWindowFrame> m_frame;
     QSize m_inner; // twips, status bar included
     bool m_picture1Visible = true;
     bool m_browserVisible = false;
     QString m_browserPath;
     bool m_busy = false;
-    QString m_designCaption = QStringLiteral("Tavelin");
-    int m_readDepth = 0;
-    int m_commandDepth = 0;
-    std::vector<std::function<void()>> m_deferred; // commands that came during a read
-    void runOrDefer(std::function<void()> command);
-    void runDeferred();
-    bool m_unloaded = false;
 };

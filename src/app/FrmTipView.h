@@ -44,6 +44,15 @@ class IFrmTipView {
     virtual bool loadDesign(int firstPicture) = 0;
     virtual void setBarColor(const QColor& color) = 0;
 
+    // A click on a control or a menu entry, as a user's: a disabled entry does nothing,
+    // and the command waits while a file is read.
+    virtual void click(Control control) = 0;
+    virtual void click(Menu entry) = 0;
+
+    // Bounds in twips of a control in its container.
+    virtual Rect bounds(Control control) const = 0;
+    virtual void setBounds(Control control, const Rect& bounds) = 0;
+
     virtual void setBusy(bool busy) = 0;
     virtual QString caption() const = 0;
     virtual void setCaption(const QString& caption) = 0;

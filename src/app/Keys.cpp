@@ -2,8 +2,6 @@
 
 #include <QKeyEvent>
 
-#include "app/FrmTip.h"
-
 int vbKeyCode(const QKeyEvent* event) {
     const int key = event->key();
     const bool keypad = event->modifiers().testFlag(Qt::KeypadModifier);
@@ -48,26 +46,26 @@ int vbShiftState(Qt::KeyboardModifiers modifiers) {
     return shift;
 }
 
-void FrmTip::keyUp(int code, int shift) {
+void Keys::keyUp(int code, int shift) {
     if (code == 27) {
         // Cancels a running read and stops the automatic advance, nothing else.
         m_state.SearchFlag = 0;
-        m_timer1->setEnabled(false);
+        m_timer1.setEnabled(false);
         return;
     }
-    if (code == 37 || code == 40) click(Menu::mnuTextgrößer);
-    if (code == 39 || code == 38) click(Menu::mnuTextkleiner);
+    if (code == 37 || code == 40) m_view.click(Menu::mnuTextgrößer);
+    if (code == 39 || code == 38) m_view.click(Menu::mnuTextkleiner);
 
     if (code == 78 && shift == 4)
-        click(Control::cmdNextTip);
+        m_view.click(Control::cmdNextTip);
     else if (code == 100 || code == 104)
-        click(Control::CommandZurück);
+        m_view.click(Control::CommandZurück);
     else if (code == 102 || code == 98)
-        click(Control::CommandVor);
+        m_view.click(Control::CommandVor);
     else if (code == 109)
-        click(Menu::mnuTextkleiner);
+        m_view.click(Menu::mnuTextkleiner);
     else if (code == 107)
-        click(Menu::mnuTextgrößer);
+        m_view.click(Menu::mnuTextgrößer);
     else if (code == 32 || code == 19 || code == 13)
-        click(Control::cmdNextTip);
+        m_view.click(Control::cmdNextTip);
 }

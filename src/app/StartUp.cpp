@@ -1,88 +1,93 @@
 // Load, activation and unload of the main window, and the QuickTipp switch.
 #include <QLocale>
 
-#include "app/FrmTip.h"
+#include "app/MenuState.h"
 #include "app/Options.h"
+#include "app/StartUp.h"
+#include "app/desktop/Music.h"
+#include "app/desktop/RecentFiles.h"
+#include "app/desktop/Shortcuts.h"
+#include "app/navigation/Navigation.h"
+#include "app/verses/Reading.h"
 #include "platform/FileServices.h"
 #include "text/Caption.h"
 
-void FrmTip::start() {
-    load();
-    m_frame->show();
-    runOrDefer([this] { activate(); });
-}
+StartUp::StartUp(Session& state, Options& options, IFrmTipView& view, const Services& services,
+                 Reading& reading, Navigation& navigation, MenuState& menus, Music& music,
+                 Shortcuts& shortcuts, RecentFiles& recent)
+    : m_state(state), m_options(options), m_view(view), m_services(services), m_reading(reading),
+      m_navigation(navigation), m_menus(menus), m_music(music), m_shortcuts(shortcuts),
+      m_recent(recent) {}
 
-void FrmTip::load() {
-    setBarColor(QColor(233, 233, 0));
+void StartUp::load() {
+    m_view.setBarColor(QColor(233, 233, 0));
 
-    Rect outer = m_frame->outerBounds();
+    IWindowFrame& frame = *m_services.frame;
+    Rect outer = frame.outerBounds();
     const std::optional<double> left = m_options.read(Setting::FensterPosLinks);
     // Where the desktop places windows itself (Wayland), a saved position means nothing.
     if (!left || *left == 0 || !m_services.screen->hasWindowPositions()) {
-        setMenuChecked(Menu::mnuFensterposition, false);
+        m_view.setMenuChecked(Menu::mnuFensterposition, false);
     } else {
         SavedPosition saved{left, m_options.read(Setting::FensterPosOben),
                             m_options.read(Setting::FensterPosWeite),
                             m_options.read(Setting::FensterPosHöhe)};
         const QSize screen = m_services.screen->sizeTwips();
         outer = restoreWindowBounds(outer, saved, screen.width(), screen.height());
-        setMenuChecked(Menu::mnuFensterposition, true);
+        m_view.setMenuChecked(Menu::mnuFensterposition, true);
     }
-    m_frame->setOuterBounds(outer);
+    frame.setOuterBounds(outer);
 
-    setWindowTitle(captionWithDate(m_designCaption, m_services.clock->now().date(), QLocale()));
+    m_view.setCaption(captionWithDate(m_view.caption(), m_services.clock->now().date(), QLocale()));
 
-    const int innerWidth = m_frame->innerSize().width();
-    m_bounds.webBrowser1 = Rect{50, 0, innerWidth - 2 * 225, m_bounds.webBrowser1.height};
-    m_bounds.picture1 = m_bounds.webBrowser1;
-    applyBounds();
+    const int innerWidth = frame.innerSize().width();
+    const Rect browser{50, 0, innerWidth - 2 * 225, m_view.bounds(Control::WebBrowser1).height};
+    m_view.setBounds(Control::WebBrowser1, browser);
+    m_view.setBounds(Control::Picture1, browser);
 
-    Symbolchecken();
-    RecentDateien();
+    m_shortcuts.Symbolchecken();
+    m_recent.RecentDateien();
 }
 
-void FrmTip::activate() {
+void StartUp::activate() {
     if (m_options.read(Setting::StartdateiEinAus) != 0) {
-        setMenuChecked(Menu::mnuStartdateiEinAus, true);
+        m_view.setMenuChecked(Menu::mnuStartdateiEinAus, true);
         m_state.Buch = m_options.read(Setting::Startdatei);
-        setMenuCaption(Menu::mnuStartdateiwählen, QStringLiteral("Startdatei... ") + m_state.Buch);
+        m_view.setMenuCaption(Menu::mnuStartdateiwählen,
+                              QStringLiteral("Startdatei... ") + m_state.Buch);
     } else {
-        setMenuChecked(Menu::mnuStartdateiEinAus, false);
+        m_view.setMenuChecked(Menu::mnuStartdateiEinAus, false);
         m_state.Buch = m_options.read(Setting::LetzteDatei);
     }
     m_state.StartTipp = m_options.read(Setting::QuickTipp) > 0 ? 0 : 1;
-    einlesen();
+    m_reading.einlesen();
     if (m_options.read(Setting::MusikEinAus) > 0) {
-        setImageVisible(Control::Picture2A, false);
-        m_services.music->play(m_options.read(Setting::Musikdatei, programFolderMusicFile()));
+        m_view.setImageVisible(Control::Picture2A, false);
+        m_services.music->play(
+            m_options.read(Setting::Musikdatei, m_music.programFolderMusicFile()));
     } else {
-        setImageVisible(Control::Picture2A, true);
+        m_view.setImageVisible(Control::Picture2A, true);
         m_services.music->unload();
     }
-    Menüchecken();
+    m_menus.Menüchecken();
 }
 
-void FrmTip::unload() {
+void StartUp::unload() {
     if (m_unloaded) return;
     m_unloaded = true;
     m_services.music->unload();
     m_options.write(Setting::LetzteDatei, m_state.Buch);
 }
 
-void FrmTip::mnuQuickTipp_Click() {
-    if (menuChecked(Menu::mnuQuickTipp)) {
+void StartUp::mnuQuickTipp_Click() {
+    if (m_view.menuChecked(Menu::mnuQuickTipp)) {
         m_options.write(Setting::QuickTipp, QStringLiteral("0"));
         m_state.StartTipp = 1;
-        einlesen();
+        m_reading.einlesen();
     } else {
         m_options.write(Setting::QuickTipp, QStringLiteral("1"));
         m_state.StartTipp = 0;
-        cmdNextTip_Click();
+        m_navigation.cmdNextTip_Click();
     }
-    Menüchecken();
-}
-
-QString FrmTip::programFolderMusicFile() const {
-    return Files::join(m_services.paths.programFolder,
-                       Files::firstMatch(m_services.paths.programFolder, QStringLiteral("*.wav")));
+    m_menus.Menüchecken();
 }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedServices.h"
-#include "app/FrmTip.h"
+#include "app/Program.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -25,11 +25,12 @@ class WindowTest : public ::testing::Test {
         store = std::make_unique<SettingsStore>(paths.configFolder);
         store->write(QStringLiteral("Optionen"), QStringLiteral("QuickTipp"), QStringLiteral("0"));
         store->write(QStringLiteral("Optionen"), QStringLiteral("letzte Datei"), file("a.txt"));
-        window = std::make_unique<FrmTip>(makeScriptedServices(paths, state), *store);
-        state.window = window.get();
-        window->start();
+        program = std::make_unique<Program>(makeScriptedServices(paths, state), *store);
+        window = &program->window();
+        state.window = window;
+        program->start();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     QString file(const QString& name) const { return paths.programFolder + '/' + name; }
@@ -43,49 +44,50 @@ class WindowTest : public ::testing::Test {
     Paths paths;
     ScriptedState state;
     std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<FrmTip> window;
+    std::unique_ptr<Program> program;
+    FrmTip* window = nullptr;
 };
 
 TEST_F(WindowTest, HiddenSubmenuShortcutsWork) {
     ASSERT_FALSE(window->menuAction(QStringLiteral("mnuFensterUmschalten"))->isVisible());
     store->write(QStringLiteral("Optionen"), QStringLiteral("Datei 1"), file("b.txt"));
-    QTest::keyClick(window.get(), Qt::Key_F4, Qt::ControlModifier);
-    EXPECT_EQ(window->state().Buch, file("b.txt"));
-    EXPECT_EQ(window->state().Fensterumstellung, 1);
-    EXPECT_EQ(window->state().Verse.count(), 3);
+    QTest::keyClick(window, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_EQ(program->session().Buch, file("b.txt"));
+    EXPECT_EQ(program->session().Fensterumstellung, 1);
+    EXPECT_EQ(program->session().Verse.count(), 3);
 }
 
 TEST_F(WindowTest, KeysActOnRelease) {
     // Numeric pad 6 steps forward, numeric pad 4 back, as key releases.
     state.randoms = {0.0f, 0.0f};
-    QTest::keyClick(window.get(), Qt::Key_Space);
-    ASSERT_EQ(window->state().Versindex, 1);
-    QTest::keyPress(window.get(), Qt::Key_6, Qt::KeypadModifier);
-    EXPECT_EQ(window->state().Versindex, 1) << "nothing happens before the key is released";
-    QTest::keyRelease(window.get(), Qt::Key_6, Qt::KeypadModifier);
-    EXPECT_EQ(window->state().Versindex, 2);
-    QTest::keyClick(window.get(), Qt::Key_4, Qt::KeypadModifier);
-    EXPECT_EQ(window->state().Versindex, 1);
+    QTest::keyClick(window, Qt::Key_Space);
+    ASSERT_EQ(program->session().Versindex, 1);
+    QTest::keyPress(window, Qt::Key_6, Qt::KeypadModifier);
+    EXPECT_EQ(program->session().Versindex, 1) << "nothing happens before the key is released";
+    QTest::keyRelease(window, Qt::Key_6, Qt::KeypadModifier);
+    EXPECT_EQ(program->session().Versindex, 2);
+    QTest::keyClick(window, Qt::Key_4, Qt::KeypadModifier);
+    EXPECT_EQ(program->session().Versindex, 1);
 
     // Alt+N draws; Ctrl+Alt+N does not.
     state.randoms = {0.9f, 0.0f};
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::AltModifier | Qt::ControlModifier);
-    EXPECT_EQ(window->state().Versindex, 1);
-    QTest::keyClick(window.get(), Qt::Key_N, Qt::AltModifier);
-    EXPECT_EQ(window->state().Versindex, 2);
+    QTest::keyClick(window, Qt::Key_N, Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_EQ(program->session().Versindex, 1);
+    QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(program->session().Versindex, 2);
 }
 
 TEST_F(WindowTest, ZoomShortcutAndArrows) {
-    QTest::keyClick(window.get(), Qt::Key_F12);
+    QTest::keyClick(window, Qt::Key_F12);
     EXPECT_EQ(store->read(QStringLiteral("Optionen"), QStringLiteral("Nur-Text Schriftgröße"), 0),
               QStringLiteral("11"));
-    QTest::keyClick(window.get(), Qt::Key_Up); // Right and Up make the text smaller
+    QTest::keyClick(window, Qt::Key_Up); // Right and Up make the text smaller
     EXPECT_EQ(store->read(QStringLiteral("Optionen"), QStringLiteral("Nur-Text Schriftgröße"), 0),
               QStringLiteral("10"));
 }
 
 TEST_F(WindowTest, SampleFileIsWindows1252WithCrLf) {
-    window->Beispieltexterstellen();
+    program->sampleFile().Beispieltexterstellen();
     QFile f(file(QStringLiteral("TIPP_DES_TAGES.TXT")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

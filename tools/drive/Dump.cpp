@@ -4,7 +4,7 @@
 #include <QJsonArray>
 
 #include "ScriptedServices.h"
-#include "app/FrmTip.h"
+#include "app/Program.h"
 #include "platform/RichTextView.h"
 #include "platform/SettingsStore.h"
 
@@ -20,7 +20,7 @@ QJsonArray pairs(const SettingsStore& store, const QString& section) {
     return out;
 }
 
-QJsonObject stateOf(const FrmTipState& st) {
+QJsonObject stateOf(const Session& st) {
     return QJsonObject{
         {"Buch", st.Buch},
         {"Fensterumstellung", st.Fensterumstellung},
@@ -41,9 +41,10 @@ QJsonObject stateOf(const FrmTipState& st) {
 }
 } // namespace
 
-QJsonObject dumpState(FrmTip* w, const SettingsStore& store, const ScriptedState& s) {
+QJsonObject dumpState(Program* program, const SettingsStore& store, const ScriptedState& s) {
     QJsonObject d;
-    const FrmTipState empty;
+    FrmTip* w = program ? &program->window() : nullptr;
+    const Session empty;
     d["caption"] = w ? w->windowTitle() : QString();
     d["panel1"] = w ? w->statusBar1()->panel1() : QString();
     d["panel1Tip"] = w ? w->statusBar1()->panel1Tip() : QString();
@@ -64,7 +65,7 @@ QJsonObject dumpState(FrmTip* w, const SettingsStore& store, const ScriptedState
     d["check"] = w ? w->checkValue() : 0;
     d["timer"] = s.timerEnabled;
     d["cursor"] = (w && w->busy()) ? "busy" : "normal";
-    d["state"] = stateOf(w ? w->state() : empty);
+    d["state"] = stateOf(program ? program->session() : empty);
 
     QJsonObject menus;
     QJsonObject controls;

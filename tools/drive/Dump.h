@@ -1,10 +1,10 @@
 #pragma once
 #include <QJsonObject>
 
-class FrmTip;
+class Program;
 class SettingsStore;
 struct ScriptedState;
 
 // The state of the window and the scripted services as one JSON object. Before
 // `start` there is no window; the fields it would fill are null or empty.
-QJsonObject dumpState(FrmTip* window, const SettingsStore& store, const ScriptedState& s);
+QJsonObject dumpState(Program* program, const SettingsStore& store, const ScriptedState& s);

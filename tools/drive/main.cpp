@@ -15,7 +15,7 @@
 #include "Dump.h"
 #include "KeyDelivery.h"
 #include "ScriptedServices.h"
-#include "app/FrmTip.h"
+#include "app/Program.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -29,7 +29,7 @@ struct Driver {
     Paths paths;
     ScriptedState state;
     std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<FrmTip> window;
+    std::unique_ptr<Program> program;
     int lineNo = 0;
 
     QString str(const QJsonArray& a, int i) {
@@ -43,8 +43,8 @@ struct Driver {
         return a[i].toDouble();
     }
     FrmTip* needWindow() {
-        if (!window) fail(lineNo, QStringLiteral("no window yet: use [\"start\"] first"));
-        return window.get();
+        if (!program) fail(lineNo, QStringLiteral("no window yet: use [\"start\"] first"));
+        return &program->window();
     }
 
     void run(const QJsonArray& a) {
@@ -90,12 +90,13 @@ struct Driver {
                 fail(lineNo, QStringLiteral("unknown answer kind: ") + kind);
             }
         } else if (cmd == QLatin1String("start")) {
-            if (window) fail(lineNo, QStringLiteral("the window is already started"));
-            window = std::make_unique<FrmTip>(makeScriptedServices(paths, state), *store);
-            state.window = window.get();
-            window->start();
+            if (program) fail(lineNo, QStringLiteral("the window is already started"));
+            program = std::make_unique<Program>(makeScriptedServices(paths, state), *store);
+            state.window = &program->window();
+            program->start();
         } else if (cmd == QLatin1String("activate")) {
-            needWindow()->activate();
+            needWindow();
+            program->activate();
         } else if (cmd == QLatin1String("click")) {
             const QString name = str(a, 1);
             if (name.startsWith(QLatin1String("Info."))) {
@@ -112,8 +113,7 @@ struct Driver {
                 fail(lineNo, QStringLiteral("no key has the code %1").arg(code));
         } else if (cmd == QLatin1String("key-during-read")) {
             const int code = static_cast<int>(num(a, 1));
-            if (!isKeyCode(code))
-                fail(lineNo, QStringLiteral("no key has the code %1").arg(code));
+            if (!isKeyCode(code)) fail(lineNo, QStringLiteral("no key has the code %1").arg(code));
             state.keysDuringRead.push_back({code, a.size() > 2 ? static_cast<int>(num(a, 2)) : 0});
         } else if (cmd == QLatin1String("tick")) {
             needWindow();
@@ -125,7 +125,7 @@ struct Driver {
         } else if (cmd == QLatin1String("close")) {
             needWindow()->close();
         } else if (cmd == QLatin1String("dump")) {
-            const QJsonObject d = dumpState(window.get(), *store, state);
+            const QJsonObject d = dumpState(program.get(), *store, state);
             const QByteArray json = QJsonDocument(d).toJson(QJsonDocument::Compact);
             std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
             std::fputc('\n', stdout);
@@ -182,6 +182,6 @@ int main(int argc, char* argv[]) {
             fail(d.lineNo, QStringLiteral("not a JSON array: ") + error.errorString());
         d.run(doc.array());
     }
-    d.window.reset();
+    d.program.reset();
     return 0;
 }

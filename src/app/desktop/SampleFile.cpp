@@ -1,7 +1,8 @@
 // The sample verse file: written into the program folder and shown.
 #include <QStringList>
 
-#include "app/FrmTip.h"
+#include "app/desktop/SampleFile.h"
+#include "app/verses/Reading.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 
@@ -55,16 +56,20 @@ const QStringList& sampleVerses() {
 }
 } // namespace
 
-void FrmTip::Beispieltexterstellen() {
+SampleFile::SampleFile(Session& state, IFrmTipView& view, const Services& services,
+                       Reading& reading)
+    : m_state(state), m_view(view), m_services(services), m_reading(reading) {}
+
+void SampleFile::Beispieltexterstellen() {
     QString text;
     for (const QString& verse : sampleVerses())
         text += QStringLiteral("\r\n") + verse;
-    m_text1->setText(text);
-    m_text1->saveFile(Files::join(m_services.paths.programFolder, SampleName),
-                      RichTextView::PlainText);
+    m_view.text1().setText(text);
+    m_view.text1().saveFile(Files::join(m_services.paths.programFolder, SampleName),
+                            RichTextView::PlainText);
 }
 
-void FrmTip::mnuBeispieltext_Click() {
+void SampleFile::mnuBeispieltext_Click() {
     const QString path = Files::join(m_services.paths.programFolder, SampleName);
     if (Files::fileExists(path)) {
         const MsgAnswer answer = m_services.dialogs->messageBox(
@@ -75,5 +80,5 @@ void FrmTip::mnuBeispieltext_Click() {
     }
     Beispieltexterstellen();
     m_state.Buch = path;
-    einlesen();
+    m_reading.einlesen();
 }

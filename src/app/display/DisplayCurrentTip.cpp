@@ -1,7 +1,7 @@
 // Puts Verse(Versindex) on the screen and writes the status line.
 
-#include "app/FrmTip.h"
 #include "app/Options.h"
+#include "app/display/VerseDisplay.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "text/FontShift.h"
@@ -14,12 +14,21 @@ namespace {
 constexpr qsizetype LongestShownText = 200000;
 } // namespace
 
-void FrmTip::DisplayCurrentTip() {
+VerseDisplay::VerseDisplay(Session& state, Options& options, IFrmTipView& view,
+                           const Services& services)
+    : m_state(state), m_options(options), m_view(view), m_text1(&view.text1()),
+      m_services(services) {}
+
+QString VerseDisplay::scratchRtfPath() const {
+    return Files::join(m_services.paths.programFolder, QStringLiteral("Tavelin.rtf"));
+}
+
+void VerseDisplay::DisplayCurrentTip() {
     StatusLine status;
     status.zoom = static_cast<int>(roundHalfEven(m_text1->fontSize()));
 
     if (!m_state.Verse.isEmpty()) {
-        if (checkValue() != 0) {
+        if (m_view.checkValue() != 0) {
             // The HTML page is built by the HTML display once it exists.
         } else {
             const QString ext = extensionName(m_state.Buch).toLower();
@@ -51,7 +60,7 @@ void FrmTip::DisplayCurrentTip() {
     status.seconds = m_options.read(Setting::Sekunden);
     status.startFile = m_options.read(Setting::StartdateiEinAus) > 0;
     status.direction = m_options.read(Setting::NächsterVers);
-    setPanel1(statusPanel1(status));
-    setPanel1Tip(m_state.Buch);
-    if (m_state.StartTipp == 0) setPanel2(QStringLiteral("QuickTipp"));
+    m_view.setPanel1(statusPanel1(status));
+    m_view.setPanel1Tip(m_state.Buch);
+    if (m_state.StartTipp == 0) m_view.setPanel2(QStringLiteral("QuickTipp"));
 }

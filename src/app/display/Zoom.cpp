@@ -1,6 +1,6 @@
 // Text smaller, larger and standard, each kind of file with its own setting.
-#include "app/FrmTip.h"
 #include "app/Options.h"
+#include "app/display/VerseDisplay.h"
 #include "platform/RichTextView.h"
 #include "text/VerseText.h"
 
@@ -10,7 +10,7 @@ const StrictSetting& RtfPlus = Setting::RtfSchriftgrößePlus;
 const StrictSetting& HtmlPlus = Setting::HtmlSchriftgrößePlus;
 } // namespace
 
-void FrmTip::zoom(int d) {
+void VerseDisplay::zoom(int d) {
     switch (verseKindOf(m_state.Buch)) {
     case VerseKind::Text: {
         if (const auto size = m_options.read(PlainSize)) m_text1->setFontSize(*size);
@@ -36,7 +36,7 @@ void FrmTip::zoom(int d) {
     DisplayCurrentTip();
 }
 
-void FrmTip::mnuTextStandard_Click() {
+void VerseDisplay::mnuTextStandard_Click() {
     switch (verseKindOf(m_state.Buch)) {
     case VerseKind::Text:
         m_options.write(PlainSize, QStringLiteral("10"));

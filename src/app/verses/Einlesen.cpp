@@ -1,7 +1,9 @@
 // Which window kind shows the current file, which file is read, and the commands
 // that choose a file or a window kind before reading.
-#include "app/FrmTip.h"
+#include "app/MenuState.h"
 #include "app/Options.h"
+#include "app/display/VerseDisplay.h"
+#include "app/verses/Reading.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "text/VerseText.h"
@@ -15,69 +17,76 @@ const Menu HtmlOnly[] = {Menu::mnuHTMHintergrund, Menu::mnuHTMHintergrundStandar
                          Menu::mnuHTMLBildübergänge, Menu::mnuBriefpapierwechselautom};
 } // namespace
 
-QString FrmTip::standardFile(const QString& name) const {
+Reading::Reading(Session& state, Options& options, IFrmTipView& view, const Services& services,
+                 CommandQueue& commands, Navigation& navigation, VerseDisplay& display,
+                 MenuState& menus)
+    : m_state(state), m_options(options), m_view(view), m_text1(&view.text1()),
+      m_services(services), m_commands(commands), m_navigation(navigation), m_display(display),
+      m_menus(menus) {}
+
+QString Reading::standardFile(const QString& name) const {
     return Files::join(m_services.paths.programFolder, name);
 }
 
-void FrmTip::einlesen() {
-    // A read already under way finishes first (see runOrDefer); this only happens
+void Reading::einlesen() {
+    // A read already under way finishes first (see CommandQueue); this only happens
     // when a procedure of the read itself asks for another.
-    if (readRunning()) {
-        m_deferred.push_back([this] { einlesen(); });
+    if (m_commands.readRunning()) {
+        m_commands.defer([this] { einlesen(); });
         return;
     }
     for (Menu entry : HtmlOnly)
-        setMenuEnabled(entry, false);
-    setMenuEnabled(Menu::mnuDrucken, true);
+        m_view.setMenuEnabled(entry, false);
+    m_view.setMenuEnabled(Menu::mnuDrucken, true);
 
     const QString copy = m_state.Buch;
     const auto ext = [this] { return extensionName(m_state.Buch).toLower(); };
 
     // The text and the RTF window differ only in their standard file.
     const auto textWindow = [&](const QString& standard) {
-        setCheckValue(0);
+        m_view.setCheckValue(0);
         m_state.Buch = copy;
-        setBrowserVisible(false);
-        setPicture1Visible(true);
+        m_view.setBrowserVisible(false);
+        m_view.setPicture1Visible(true);
         if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(standard);
     };
     if (ext() == QLatin1String("txt") || m_state.Fensterumstellung == 1) textWindow(StandardTxt);
     if (ext() == QLatin1String("rtf") || m_state.Fensterumstellung == 2) textWindow(StandardRtf);
     if (ext().startsWith(QLatin1String("htm")) || m_state.Fensterumstellung == 3) {
-        setCheckValue(1);
+        m_view.setCheckValue(1);
         m_state.Buch = copy;
-        setBrowserVisible(true);
-        setPicture1Visible(false);
-        setMenuEnabled(Menu::mnuDrucken, false);
+        m_view.setBrowserVisible(true);
+        m_view.setPicture1Visible(false);
+        m_view.setMenuEnabled(Menu::mnuDrucken, false);
         for (Menu entry : HtmlOnly)
-            setMenuEnabled(entry, true);
+            m_view.setMenuEnabled(entry, true);
         if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(StandardHtm);
     }
 
-    setPanel1(m_state.Buch);
-    setMenuCaption(Menu::mnuDatei1, m_state.Buch);
+    m_view.setPanel1(m_state.Buch);
+    m_view.setMenuCaption(Menu::mnuDatei1, m_state.Buch);
     m_services.random->seedFromClock();
 
     if (Files::fileExists(m_state.Buch)) {
         LoadTips();
         return;
     }
-    Menüchecken();
-    setPanel1(fileNameOf(m_state.Buch) + QStringLiteral("  Nicht gefunden."));
-    setPanel2(QStringLiteral("?"));
+    m_menus.Menüchecken();
+    m_view.setPanel1(fileNameOf(m_state.Buch) + QStringLiteral("  Nicht gefunden."));
+    m_view.setPanel2(QStringLiteral("?"));
     m_text1->setFontSize(10);
     m_text1->setText(
         notFoundText(m_state.Buch, m_services.paths.programFolder, QStringLiteral("Tavelin")));
-    setBrowserVisible(false);
-    setPicture1Visible(true);
+    m_view.setBrowserVisible(false);
+    m_view.setPicture1Visible(true);
 }
 
-void FrmTip::chkLoadTipsAtStartup_Click() {
+void Reading::chkLoadTipsAtStartup_Click() {
     const auto pick = [this](qint16 kind, const QString& standard) {
         m_state.Buch = m_options.read(Setting::Datei(kind));
         if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(standard);
     };
-    if (checkValue() != 0) {
+    if (m_view.checkValue() != 0) {
         pick(3, StandardHtm);
         m_state.Fensterumstellung = 3;
     } else if (extensionName(m_state.Buch).toLower() == QLatin1String("rtf")) {
@@ -90,26 +99,23 @@ void FrmTip::chkLoadTipsAtStartup_Click() {
     einlesen();
 }
 
-void FrmTip::openStandard(const QString& fileName, qint16 kind) {
+void Reading::openStandard(const QString& fileName, qint16 kind) {
     m_state.Buch = standardFile(fileName);
     m_state.Fensterumstellung = kind;
-    if (kind == 3) {
-        // The standard HTML file comes on its original stationery.
-        const auto handler = m_menuClicks.find(Menu::mnuHTMHintergrundStandard);
-        if (handler != m_menuClicks.end()) handler->second();
-    }
+    // The standard HTML file comes on its original stationery: for kind 3 the handler
+    // of mnuHTMHintergrundStandard runs here, once the stationery room has one.
     einlesen();
 }
 
-void FrmTip::switchWindow(qint16 kind) {
+void Reading::switchWindow(qint16 kind) {
     m_state.Buch = m_options.read(Setting::Datei(kind));
     m_state.Fensterumstellung = kind;
     einlesen();
 }
 
-void FrmTip::mnuAktualisieren_Click() {
+void Reading::mnuAktualisieren_Click() {
     const qint32 kept = m_state.Versindex;
     einlesen();
     m_state.Versindex = kept;
-    DisplayCurrentTip();
+    m_display.DisplayCurrentTip();
 }

@@ -3,25 +3,26 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/FrmTip.h"
 #include "app/Options.h"
+#include "app/navigation/Navigation.h"
+#include "app/verses/Reading.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "text/Encoding.h"
 #include "text/LineReader.h"
 #include "text/VerseText.h"
 
-QString FrmTip::scratchRtfPath() const {
+QString Reading::scratchRtfPath() const {
     return Files::join(m_services.paths.programFolder, QStringLiteral("Tavelin.rtf"));
 }
 
-void FrmTip::LoadTips() {
-    setBusy(true);
-    setPanel1(QStringLiteral(" Einlesen...  [Esc = Abbrechen]"));
-    setPanel2(QStringLiteral("einlesen..."));
+void Reading::LoadTips() {
+    m_view.setBusy(true);
+    m_view.setPanel1(QStringLiteral(" Einlesen...  [Esc = Abbrechen]"));
+    m_view.setPanel2(QStringLiteral("einlesen..."));
     m_state.Verse.clear();
 
-    ++m_readDepth;
+    m_commands.beginRead();
     bool completed = true;
     bool unreadable = false;
     switch (verseKindOf(m_state.Buch)) {
@@ -35,40 +36,40 @@ void FrmTip::LoadTips() {
     case VerseKind::None:
         break;
     }
-    --m_readDepth;
+    m_commands.endRead();
 
     if (completed) {
-        Zufallsvers();
+        m_navigation.Zufallsvers();
         if (unreadable) {
             // Say why nothing is shown rather than leaving the old verse standing.
             m_text1->setText(QStringLiteral("Nicht lesbar:\r\n") + m_state.Buch +
                              QStringLiteral("\r\n\r\nKeine Leseberechtigung?"));
         }
     }
-    setBusy(false);
+    m_view.setBusy(false);
 }
 
-bool FrmTip::readStep(qsizetype count) {
+bool Reading::readStep(qsizetype count) {
     ++m_state.Zähler;
     m_state.SearchFlag = -1;
     if (m_state.Zähler > 50) {
         m_state.Zähler = 0;
         // Panel 2 is written when a person can see it: at each event processing.
-        setPanel2(QString::number(count));
+        m_view.setPanel2(QString::number(count));
         m_services.events->processEvents();
         m_state.retval = 1;
     }
     if (m_state.SearchFlag == 0) {
         m_state.retval = 0;
-        setPanel2(QString::number(count));
-        setPanel1(QStringLiteral("Abgebrochen..."));
-        setBusy(false);
+        m_view.setPanel2(QString::number(count));
+        m_view.setPanel1(QStringLiteral("Abgebrochen..."));
+        m_view.setBusy(false);
         return false;
     }
     return true;
 }
 
-bool FrmTip::readPlainText(bool& unreadable) {
+bool Reading::readPlainText(bool& unreadable) {
     m_text1->setFontName(QStringLiteral("arial"));
     if (const auto size = m_options.read(Setting::NurTextSchriftgröße)) m_text1->setFontSize(*size);
 
@@ -77,7 +78,7 @@ bool FrmTip::readPlainText(bool& unreadable) {
         unreadable = !draw.opened;
         if (draw.empty) return true;
         m_state.Verse.append(draw.line);
-        setPanel2(QString::number(m_state.Verse.count()));
+        m_view.setPanel2(QString::number(m_state.Verse.count()));
         return readStep(m_state.Verse.count());
     }
 
@@ -97,12 +98,12 @@ bool FrmTip::readPlainText(bool& unreadable) {
         m_state.Verse.appendLine(buffer, start, length);
         return readStep(m_state.Verse.count());
     });
-    if (completed) setPanel2(QString::number(m_state.Verse.count()));
+    if (completed) m_view.setPanel2(QString::number(m_state.Verse.count()));
     return completed;
 }
 
-bool FrmTip::readRtf() {
-    setText1Visible(false);
+bool Reading::readRtf() {
+    m_view.setText1Visible(false);
     bool loaded = false;
     if (m_state.StartTipp == 0) {
         m_text1->setText(QString());
@@ -127,7 +128,7 @@ bool FrmTip::readRtf() {
             m_text1->setText(QString::fromLatin1(buffer));
             if (!readStep(m_state.Verse.count())) {
                 file.close();
-                setText1Visible(true);
+                m_view.setText1Visible(true);
                 return false;
             }
         }
@@ -145,15 +146,15 @@ bool FrmTip::readRtf() {
     if (!loaded) m_text1->setText(QString());
 
     if (!splitRtfParagraphs()) {
-        setText1Visible(true);
+        m_view.setText1Visible(true);
         return false;
     }
     m_options.write(Setting::Datei(2), m_state.Buch);
-    setText1Visible(true);
+    m_view.setText1Visible(true);
     return true;
 }
 
-bool FrmTip::splitRtfParagraphs() {
+bool Reading::splitRtfParagraphs() {
     // As many rounds as "\par" occurs in the document's RTF ("\pard" counts too);
     // each round takes the first paragraph left in the view as one entry.
     const qsizetype rounds = m_text1->textRtf().count(QStringLiteral("\\par"));
@@ -170,6 +171,6 @@ bool FrmTip::splitRtfParagraphs() {
         }
     }
     m_text1->removeLeadingParagraphs(taken);
-    if (completed) setPanel2(QString::number(m_state.Verse.count()));
+    if (completed) m_view.setPanel2(QString::number(m_state.Verse.count()));
     return completed;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The window-level variables of the main window. Everything starts empty or 0.
+// The session: the window-level variables of the main window frmTip, which every
+// subsystem reads and writes. Everything starts empty or 0.
 #include <QString>
 #include <QStringList>
 
 #include "text/VerseList.h"
 
-struct FrmTipState {
+struct Session {
     qint16 Fensterumstellung = 0; // window kind last asked for: 0 none, 1 text, 2 RTF, 3 HTML
     QString Buch;                 // full path of the current verse file (or "0", "Standard")
     qint16 Recentzahl = 0;        // occupied slots of the recent-files list

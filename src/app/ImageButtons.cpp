@@ -1,14 +1,14 @@
 // Hover pictures of the image buttons.
-#include "app/FrmTip.h"
+#include "app/ImageButtons.h"
 #include "app/ImageControl.h"
 
-void FrmTip::Nullschalter() {
+void ImageButtons::Nullschalter() {
     for (Control rest :
          {Control::cmdOKA, Control::cmdNextTipA, Control::CommandVorA, Control::CommandZurückA})
-        setImageVisible(rest, true);
+        m_view.setImageVisible(rest, true);
 }
 
-void FrmTip::restHover(Control restImage) {
+void ImageButtons::restHover(Control restImage) {
     Nullschalter();
-    setImageVisible(restImage, false);
+    m_view.setImageVisible(restImage, false);
 }

@@ -1,0 +1,112 @@
+// Check marks, captions, reading mode, timer, panel 1 and the design, all derived
+// from the settings again on every run.
+#include "app/MenuState.h"
+#include "app/desktop/Music.h"
+#include "app/display/VerseDisplay.h"
+#include "platform/FileServices.h"
+#include "text/ReadingRules.h"
+
+MenuState::MenuState(Session& state, Options& options, IFrmTipView& view, const Services& services,
+                     ITimer& timer1, Music& music, VerseDisplay& display)
+    : m_state(state), m_options(options), m_view(view), m_services(services), m_timer1(timer1),
+      m_music(music), m_display(display) {}
+
+void MenuState::Menüchecken() {
+    bool failed = false;
+    const QString folder = m_services.paths.programFolder;
+
+    const QString archive = Files::firstMatch(folder, QStringLiteral("*entpacken*.exe"));
+    m_view.setMenuEnabled(Menu::mnuEntpacken,
+                          !archive.isEmpty() && Files::fileExists(Files::join(folder, archive)));
+    m_view.setMenuEnabled(Menu::mnuZwischenablage,
+                          m_services.launcher->programExists(QStringLiteral("xclipboard")) ||
+                              m_services.launcher->programExists(QStringLiteral("copyq")));
+
+    if (m_options.read(Setting::QuickTipp) > 0) {
+        m_view.setMenuChecked(Menu::mnuQuickTipp, true);
+        m_state.StartTipp = 0;
+    } else {
+        m_view.setMenuChecked(Menu::mnuQuickTipp, false);
+        m_state.StartTipp = 1;
+    }
+
+    for (Menu entry : {Menu::mnuBildübergang5, Menu::mnuBildübergang6, Menu::mnuBildübergang12,
+                       Menu::mnuBildübergang23, Menu::mnuBriefpapierwechselautom,
+                       Menu::mnuStartdateiEinAus, Menu::mnuRekorder1, Menu::mnuRekorder2,
+                       Menu::mnuRekorder3, Menu::mnuMusikEinAus, Menu::mnuGrau, Menu::mnuGelb})
+        m_view.setMenuChecked(entry, false);
+
+    if (m_options.read(Setting::Briefpapierwechsel) > 0)
+        m_view.setMenuChecked(Menu::mnuBriefpapierwechselautom, true);
+    const bool startFile = m_options.read(Setting::StartdateiEinAus) > 0;
+    if (startFile) m_view.setMenuChecked(Menu::mnuStartdateiEinAus, true);
+
+    if (m_options.read(Setting::MusikEinAus) > 0) {
+        m_view.setMenuChecked(Menu::mnuMusikEinAus, true);
+        m_view.setImageVisible(Control::Picture2A, false);
+    } else {
+        m_view.setImageVisible(Control::Picture2A, true);
+        m_services.music->unload();
+    }
+    m_view.setMenuCaption(
+        Menu::mnuMusikDatei,
+        QStringLiteral("Musikdatei... ") +
+            m_options.read(Setting::Musikdatei, m_music.programFolderMusicFile()));
+
+    const double direction = m_options.read(Setting::NächsterVers);
+    if (direction == 1) m_view.setMenuChecked(Menu::mnuRekorder1, true);
+    if (direction == 2) m_view.setMenuChecked(Menu::mnuRekorder2, true);
+    if (direction == 3) m_view.setMenuChecked(Menu::mnuRekorder3, true);
+
+    const double transition = m_options.read(Setting::Bildübergang);
+    for (int t : {5, 6, 12, 23})
+        if (transition == t) m_view.setMenuChecked(mnuBildübergang(t), true);
+
+    static const int intervals[] = {5, 10, 15, 20, 30, 60, 180};
+    for (int n : intervals)
+        m_view.setMenuChecked(mnuHTMLSekunden(n), false);
+    const double seconds = m_options.read(Setting::Sekunden);
+    const QString tip = m_view.panel1Tip();
+    if (seconds > 0) {
+        m_view.setPanel1(tip + QStringLiteral("   Sek.:") + ReadingRules::numberText(seconds));
+        m_timer1.setEnabled(true);
+        for (int n : intervals)
+            if (seconds == n) m_view.setMenuChecked(mnuHTMLSekunden(n), true);
+    } else {
+        m_timer1.setEnabled(false);
+        m_view.setPanel1(tip);
+    }
+    if (startFile) m_view.setPanel1(tip + QStringLiteral("   SD"));
+
+    if (m_options.read(Setting::Design) == 1) {
+        m_view.setMenuChecked(Menu::mnuGrau, true);
+        if (!m_view.loadDesign(101)) failed = true;
+        m_view.setBarColor(QColor(178, 178, 178));
+        if (failed) m_view.setPanel1(m_view.panel1() + QStringLiteral(" FEHLER [Design 1]"));
+    } else {
+        m_view.setMenuChecked(Menu::mnuGelb, true);
+    }
+    if (m_options.read(Setting::Design) == 2) {
+        if (!m_options.write(Setting::Design, QStringLiteral("0"))) failed = true;
+        m_view.setMenuChecked(Menu::mnuGelb, true);
+        if (!m_view.loadDesign(112)) failed = true;
+        m_view.setBarColor(QColor(233, 233, 0));
+        if (failed) m_view.setPanel1(m_view.panel1() + QStringLiteral(" FEHLER [Design 2]"));
+    }
+}
+
+void MenuState::mnuGelb_Click() {
+    m_options.write(Setting::Design, QStringLiteral("2"));
+    Menüchecken();
+}
+
+void MenuState::mnuGrau_Click() {
+    m_options.write(Setting::Design, QStringLiteral("1"));
+    Menüchecken();
+}
+
+void MenuState::toggleOption(Menu entry, const NumberSetting& setting, const QString& value) {
+    m_options.write(setting, m_view.menuChecked(entry) ? QStringLiteral("0") : value);
+    Menüchecken();
+    m_display.DisplayCurrentTip();
+}

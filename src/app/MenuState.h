@@ -1,0 +1,32 @@
+#pragma once
+// Menu state and the two designs: Menüchecken derives every check mark, the music
+// image, the reading mode, the timer, status panel 1 and the design from the
+// settings; the option entries write their setting and derive it all again.
+#include "app/FrmTipView.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "platform/Services.h"
+
+class VerseDisplay;
+class Music;
+
+class MenuState {
+  public:
+    MenuState(Session& state, Options& options, IFrmTipView& view, const Services& services,
+              ITimer& timer1, Music& music, VerseDisplay& display);
+
+    void Menüchecken();
+    void mnuGelb_Click();
+    void mnuGrau_Click();
+    // An option entry: a click on the marked entry writes "0", on another its value.
+    void toggleOption(Menu entry, const NumberSetting& setting, const QString& value);
+
+  private:
+    Session& m_state;
+    Options& m_options;
+    IFrmTipView& m_view;
+    const Services& m_services;
+    ITimer& m_timer1;
+    Music& m_music;
+    VerseDisplay& m_display;
+};

@@ -1,0 +1,127 @@
+#include "app/Program.h"
+
+Program::Program(Services services, SettingsStore& store)
+    : m_services(std::move(services)), m_options(store), m_timer1(m_services.makeTimer()),
+      m_window(std::make_unique<FrmTip>(m_services.frame)),
+      m_display(m_state, m_options, *m_window, m_services),
+      m_music(m_options, *m_window, m_services),
+      m_menus(m_state, m_options, *m_window, m_services, *m_timer1, m_music, m_display),
+      m_navigation(m_state, m_options, *m_window, m_services, m_commands, *m_timer1, m_reading,
+                   m_display),
+      m_reading(m_state, m_options, *m_window, m_services, m_commands, m_navigation, m_display,
+                m_menus),
+      m_recent(m_state, m_options, *m_window), m_shortcuts(*m_window, m_services),
+      m_sample(m_state, *m_window, m_services, m_reading), m_imageButtons(*m_window),
+      m_keys(m_state, *m_window, *m_timer1),
+      m_startUp(m_state, m_options, *m_window, m_services, m_reading, m_navigation, m_menus,
+                m_music, m_shortcuts, m_recent) {
+    m_timer1->setEnabled(false);
+    m_timer1->setHandler([this] { m_navigation.timerTick(); });
+    wireHandlers();
+}
+
+Program::~Program() = default;
+
+void Program::start() {
+    m_startUp.load();
+    m_services.frame->show();
+    m_commands.run([this] { m_startUp.activate(); });
+}
+
+void Program::activate() {
+    m_startUp.activate();
+}
+
+void Program::wireHandlers() {
+    const auto on = [this](Menu entry, std::function<void()> handler) {
+        m_menuClicks.emplace(entry, std::move(handler));
+    };
+    const auto onControl = [this](Control control, std::function<void()> handler) {
+        m_controlClicks.emplace(control, std::move(handler));
+    };
+    FrmTip& window = *m_window;
+    on(Menu::mnuBeenden, [&window] { window.close(); });
+    onControl(Control::cmdOK, [&window] { window.close(); });
+    on(Menu::mnuWindowsReg, [] {});
+    on(Menu::mnuQuickTipp, [this] { m_startUp.mnuQuickTipp_Click(); });
+    onControl(Control::cmdNextTip, [this] { m_navigation.cmdNextTip_Click(); });
+    onControl(Control::CommandVor, [this] { m_navigation.CommandVor_Click(); });
+    onControl(Control::CommandZurück, [this] { m_navigation.CommandZurück_Click(); });
+    onControl(Control::chkLoadTipsAtStartup, [this] { m_reading.chkLoadTipsAtStartup_Click(); });
+    on(Menu::mnuÖffnenNurText,
+       [this] { m_reading.openStandard(QStringLiteral("TIPP_DES_TAGES.TXT"), 1); });
+    on(Menu::mnuÖffnenRTFText,
+       [this] { m_reading.openStandard(QStringLiteral("TIPP_DES_TAGES.RTF"), 2); });
+    on(Menu::mnuÖffnenHTMLText,
+       [this] { m_reading.openStandard(QStringLiteral("TIPP_DES_TAGES.HTM"), 3); });
+    on(Menu::mnuFensterUmschaltenNurText, [this] { m_reading.switchWindow(1); });
+    on(Menu::mnuFensterUmschaltenRTFText, [this] { m_reading.switchWindow(2); });
+    on(Menu::mnuFensterUmschaltenHTMLText, [this] { m_reading.switchWindow(3); });
+    on(Menu::mnuAktualisieren, [this] { m_reading.mnuAktualisieren_Click(); });
+    for (int n : {5, 10, 15, 20, 30, 60, 180}) {
+        const Menu entry = mnuHTMLSekunden(n);
+        on(entry, [this, entry, n] {
+            m_menus.toggleOption(entry, Setting::Sekunden, QString::number(n));
+        });
+    }
+    for (int d : {1, 2, 3}) {
+        const Menu entry = mnuRekorder(d);
+        on(entry, [this, entry, d] {
+            m_menus.toggleOption(entry, Setting::NächsterVers, QString::number(d));
+        });
+    }
+    on(Menu::mnuGelb, [this] { m_menus.mnuGelb_Click(); });
+    on(Menu::mnuGrau, [this] { m_menus.mnuGrau_Click(); });
+    on(Menu::mnuTextkleiner, [this] { m_display.zoom(-1); });
+    on(Menu::mnuTextgrößer, [this] { m_display.zoom(+1); });
+    on(Menu::mnuTextStandard, [this] { m_display.mnuTextStandard_Click(); });
+    on(Menu::mnuBeispieltext, [this] { m_sample.mnuBeispieltext_Click(); });
+    onControl(Control::Picture2A, [this] { m_music.Picture2A_Click(); });
+    onControl(Control::Picture2, [this] { m_music.Picture2_Click(); });
+
+    FrmTipHandlers handlers;
+    handlers.menu = [this](Menu entry) {
+        const auto it = m_menuClicks.find(entry);
+        if (it != m_menuClicks.end()) m_commands.run(it->second);
+    };
+    handlers.control = [this](Control control) {
+        const auto it = m_controlClicks.find(control);
+        if (it != m_controlClicks.end()) m_commands.run(it->second);
+    };
+    handlers.checkSet = [this] { m_reading.chkLoadTipsAtStartup_Click(); };
+    handlers.hover = [this](Control control) { onHover(control); };
+    handlers.keyUp = [this](int code, int shift) { m_keys.keyUp(code, shift); };
+    handlers.mouseMove = [this] { m_imageButtons.Nullschalter(); };
+    handlers.closing = [this] { return onClosing(); };
+    window.setHandlers(std::move(handlers));
+}
+
+void Program::onHover(Control control) {
+    switch (control) {
+    case Control::frmTip:
+    case Control::Text1:
+    case Control::Picture2:
+    case Control::Picture2A:
+        m_imageButtons.Nullschalter();
+        break;
+    case Control::cmdOKA:
+    case Control::cmdNextTipA:
+    case Control::CommandVorA:
+    case Control::CommandZurückA:
+        m_imageButtons.restHover(control);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Program::onClosing() {
+    if (m_commands.readRunning()) {
+        // Let the read stop first; the window closes as soon as it has.
+        m_state.SearchFlag = 0;
+        m_commands.defer([this] { m_window->close(); });
+        return false;
+    }
+    m_startUp.unload();
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The program: the session, the options, the window frmTip as a view, and one
+// subsystem per room, each given what it uses. The table of what each click does is
+// here; every click goes through the command queue.
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/CommandQueue.h"
+#include "app/FrmTip.h"
+#include "app/ImageButtons.h"
+#include "app/Keys.h"
+#include "app/MenuState.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "app/StartUp.h"
+#include "app/desktop/Music.h"
+#include "app/desktop/RecentFiles.h"
+#include "app/desktop/SampleFile.h"
+#include "app/desktop/Shortcuts.h"
+#include "app/display/VerseDisplay.h"
+#include "app/navigation/Navigation.h"
+#include "app/verses/Reading.h"
+#include "platform/Services.h"
+
+class SettingsStore;
+
+class Program {
+  public:
+    Program(Services services, SettingsStore& store);
+    ~Program();
+
+    void start();    // load, show, first layout, activation
+    void activate(); // the activation again, as on the return from the Info dialog
+
+    FrmTip& window() { return *m_window; }
+    const Session& session() const { return m_state; }
+    Reading& reading() { return m_reading; }
+    SampleFile& sampleFile() { return m_sample; }
+    bool readRunning() const { return m_commands.readRunning(); }
+
+  private:
+    void wireHandlers();
+    void onHover(Control control);
+    bool onClosing();
+
+    Services m_services;
+    Session m_state;
+    Options m_options;
+    CommandQueue m_commands;
+    std::unique_ptr<ITimer> m_timer1;
+    std::unique_ptr<FrmTip> m_window;
+
+    VerseDisplay m_display;
+    Music m_music;
+    MenuState m_menus;
+    Navigation m_navigation;
+    Reading m_reading;
+    RecentFiles m_recent;
+    Shortcuts m_shortcuts;
+    SampleFile m_sample;
+    ImageButtons m_imageButtons;
+    Keys m_keys;
+    StartUp m_startUp;
+
+    std::map<Menu, std::function<void()>> m_menuClicks;
+    std::map<Control, std::function<void()>> m_controlClicks;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The sample verse file: written into the program folder and shown.
+#include "app/FrmTipView.h"
+#include "app/Session.h"
+#include "platform/Services.h"
+
+class Reading;
+
+class SampleFile {
+  public:
+    SampleFile(Session& state, IFrmTipView& view, const Services& services, Reading& reading);
+
+    void Beispieltexterstellen();
+    void mnuBeispieltext_Click();
+
+  private:
+    Session& m_state;
+    IFrmTipView& m_view;
+    const Services& m_services;
+    Reading& m_reading;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Showing the current verse (DisplayCurrentTip) and its text size (zoom).
+#include "app/FrmTipView.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "platform/Services.h"
+
+class RichTextView;
+
+class VerseDisplay {
+  public:
+    VerseDisplay(Session& state, Options& options, IFrmTipView& view, const Services& services);
+
+    void DisplayCurrentTip();
+    // Text smaller (-1) and larger (+1), each kind of file with its own setting.
+    void zoom(int delta);
+    void mnuTextStandard_Click();
+
+  private:
+    QString scratchRtfPath() const;
+
+    Session& m_state;
+    Options& m_options;
+    IFrmTipView& m_view;
+    RichTextView* m_text1;
+    const Services& m_services;
+};
