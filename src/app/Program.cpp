@@ -48,12 +48,9 @@ void Program::wireHandlers() {
     onControl(Control::CommandVor, [this] { m_navigation.CommandVor_Click(); });
     onControl(Control::CommandZurück, [this] { m_navigation.CommandZurück_Click(); });
     onControl(Control::chkLoadTipsAtStartup, [this] { m_reading.chkLoadTipsAtStartup_Click(); });
-    on(Menu::mnuÖffnenNurText,
-       [this] { m_reading.openStandard(QStringLiteral("TIPP_DES_TAGES.TXT"), 1); });
-    on(Menu::mnuÖffnenRTFText,
-       [this] { m_reading.openStandard(QStringLiteral("TIPP_DES_TAGES.RTF"), 2); });
-    on(Menu::mnuÖffnenHTMLText,
-       [this] { m_reading.openStandard(QStringLiteral("TIPP_DES_TAGES.HTM"), 3); });
+    on(Menu::mnuÖffnenNurText, [this] { m_reading.openStandard(1); });
+    on(Menu::mnuÖffnenRTFText, [this] { m_reading.openStandard(2); });
+    on(Menu::mnuÖffnenHTMLText, [this] { m_reading.openStandard(3); });
     on(Menu::mnuFensterUmschaltenNurText, [this] { m_reading.switchWindow(1); });
     on(Menu::mnuFensterUmschaltenRTFText, [this] { m_reading.switchWindow(2); });
     on(Menu::mnuFensterUmschaltenHTMLText, [this] { m_reading.switchWindow(3); });

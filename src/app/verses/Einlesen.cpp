@@ -99,8 +99,8 @@ void Reading::chkLoadTipsAtStartup_Click() {
     einlesen();
 }
 
-void Reading::openStandard(const QString& fileName, qint16 kind) {
-    m_state.Buch = standardFile(fileName);
+void Reading::openStandard(qint16 kind) {
+    m_state.Buch = standardFile(kind == 1 ? StandardTxt : kind == 2 ? StandardRtf : StandardHtm);
     m_state.Fensterumstellung = kind;
     // The standard HTML file comes on its original stationery: for kind 3 the handler
     // of mnuHTMHintergrundStandard runs here, once the stationery room has one.

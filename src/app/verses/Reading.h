@@ -26,7 +26,8 @@ class Reading {
     void LoadTips();
 
     void chkLoadTipsAtStartup_Click();
-    void openStandard(const QString& fileName, qint16 kind);
+    // The standard verse file of a window kind: 1 text, 2 RTF, 3 HTML.
+    void openStandard(qint16 kind);
     void switchWindow(qint16 kind);
     void mnuAktualisieren_Click();
 
