@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "app/ImageControl.h"
-#include "app/Keys.h"
+#include "app/KeyCodes.h"
 #include "platform/RichTextView.h"
 
 // --- Status bar --------------------------------------------------------------------
