@@ -145,6 +145,7 @@ class RealFrame : public QObject, public IWindowFrame {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_window || !m_client) return false; // the window is going
         if (watched == m_client && event->type() == QEvent::Resize) {
             resizeInner(m_client->width() * TwipsPerPixel, m_client->height() * TwipsPerPixel);
             m_outer.width = m_window->frameGeometry().width() * TwipsPerPixel;
