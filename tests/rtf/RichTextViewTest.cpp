@@ -192,8 +192,9 @@ TEST_F(RichTextViewTest, FontSizeLimits) {
     // A new size applies to text already there.
     view.setTextRtf(QStringLiteral("{\\rtf1\\fs40 a\\par\\fs20 b}"));
     ASSERT_TRUE(view.setFontSize(9));
-    EXPECT_EQ(view.textRtf().count(QStringLiteral("\\fs18")), 1);
-    EXPECT_FALSE(view.textRtf().contains(QStringLiteral("\\fs40")));
+    // Each paragraph states its size, and both state the new one.
+    EXPECT_EQ(view.textRtf().count(QStringLiteral("\\fs18")), 2);
+    EXPECT_EQ(view.textRtf().count(QStringLiteral("\\fs")), 2);
     view.setFontName(QStringLiteral("Courier"));
     EXPECT_EQ(view.fontName(), QStringLiteral("Courier"));
     EXPECT_TRUE(view.textRtf().contains(QStringLiteral("Courier;")));

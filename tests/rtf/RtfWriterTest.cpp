@@ -69,7 +69,7 @@ const WriteCase writeCases[] = {
     {R"({\rtf1 a\line b\tab c})", R"(a\line b\tab c)"},
     {R"({\rtf1 \{\}\\})", R"(\{\}\\)"},
     {R"({\rtf1 a\~b\-c\_d})", R"(a\~b\-c\_d)"},
-    {R"({\rtf1 a\par b})", "a\\par\r\n\\pard b}"},
+    {R"({\rtf1 a\par b})", "a\\par}\r\n\\pard{\\f0\\fs24 b}}"},
     {R"({\rtf1\qc\li720\fi-360\sb120 a\par})", R"(\pard\qc\li720\fi-360\sb120)"},
     {R"({\rtf1\b\i\ul\strike x})", R"(\b\i\ul\strike x)"},
     {R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Times;}}\f1 x})", R"({\f1\fnil\fcharset0 Times;})"},
@@ -104,7 +104,7 @@ TEST_F(RtfWriter, EveryParagraphStartsWithPardAndEndsWithPar) {
     auto doc = read(R"({\rtf1 a\par\par b})");
     const QByteArray written = rtf::write(*doc);
     EXPECT_EQ(written.count("\\pard"), doc->blockCount());
-    EXPECT_EQ(written.count("\\par\r\n"), doc->blockCount() - 1);
+    EXPECT_EQ(written.count("\\par}\r\n"), doc->blockCount() - 1);
 }
 
 // A range is a document of its own: only the fonts it uses, its paragraph ends only.

@@ -22,9 +22,12 @@ namespace rtf {
 namespace {
 
 // What the reader's character state will be after the control words written so far.
+// -1 stands for "not said yet": RTF readers disagree on what a run shows that names no
+// font or size (\deff and \fs24 are not honoured by all of them), so every paragraph
+// says both before its first character.
 struct CharKey {
-    int font = 0;
-    int halfPoints = 24;
+    int font = -1;
+    int halfPoints = -1;
     int fg = 0;
     int bg = 0;
     int vertical = 0;
@@ -138,6 +141,13 @@ void Writer::block(const QTextBlock& b) {
     if (const int fi = toTwips(bf.textIndent())) control("fi", fi);
     if (const int sb = toTwips(bf.topMargin())) control("sb", sb);
     if (const int sa = toTwips(bf.bottomMargin())) control("sa", sa);
+    // The paragraph's character formatting is a group of its own, started from the
+    // document's defaults: a paragraph read alone (a verse entry, a drawn line) shows as
+    // it does in the whole document, and readers that drop character formatting at
+    // \pard (unrtf) still see every property of every paragraph.
+    body_ += '{';
+    pendingSpace_ = false;
+    current_ = CharKey();
 
     const int blockStart = b.position();
     const int blockEnd = blockStart + b.length() - 1; // position of the paragraph end
@@ -170,9 +180,11 @@ void Writer::block(const QTextBlock& b) {
         // An empty paragraph shows only its paragraph mark, whose format sets its height.
         if (b.length() == 1) switchTo(keyOf(b.charFormat()));
         control("par");
-        body_ += "\r\n";
-        pendingSpace_ = false;
+        body_ += "}\r\n";
+    } else {
+        body_ += '}';
     }
+    pendingSpace_ = false;
 }
 
 CharKey Writer::keyOf(const QTextCharFormat& f) {
