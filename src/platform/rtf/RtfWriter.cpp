@@ -65,7 +65,7 @@ class Writer {
     int colorIndex(const QBrush& brush);
     void text(QStringView s);
     void image(const QTextImageFormat& f);
-    static void escaped(QByteArray& out, QStringView s, bool fontName);
+    static void escaped(QByteArray& out, QStringView s, qsizetype* unicodeEnd);
 
     const QTextDocument& doc_;
     const int from_;
@@ -80,6 +80,7 @@ class Writer {
     QByteArray body_;
     CharKey current_;
     bool pendingSpace_ = false;
+    qsizetype unicodeEnd_ = -1; // where the last \uN? of the body ends
 };
 
 QByteArray Writer::run() {
@@ -227,7 +228,7 @@ int Writer::fontIndex(const QString& family) {
     // Fonts are told apart by what the font table can say of their names: two families
     // that write alike would read back as one.
     QByteArray name;
-    escaped(name, QStringView(family).trimmed(), true);
+    escaped(name, QStringView(family).trimmed(), nullptr);
     if (name.isEmpty() && !fonts_.isEmpty()) return 0;
     const auto it = fontIndex_.constFind(name);
     if (it != fontIndex_.constEnd()) return *it;
@@ -254,10 +255,12 @@ void Writer::text(QStringView s) {
         body_ += ' ';
         pendingSpace_ = false;
     }
-    escaped(body_, s, false);
+    escaped(body_, s, &unicodeEnd_);
 }
 
-void Writer::escaped(QByteArray& out, QStringView s, bool fontName) {
+// Text when unicodeEnd is given, else a font table entry.
+void Writer::escaped(QByteArray& out, QStringView s, qsizetype* unicodeEnd) {
+    const bool fontName = !unicodeEnd;
     for (QChar qc : s) {
         const char16_t c = qc.unicode();
         if (c == '\\' || c == '{' || c == '}') {
@@ -266,6 +269,9 @@ void Writer::escaped(QByteArray& out, QStringView s, bool fontName) {
         } else if (fontName && c == ';') {
             out += "\\'3b";
         } else if (c >= 0x20 && c < 0x7F) {
+            // unrtf takes all text up to the next space after "\uN?" for the fallback
+            // and drops it; an empty group ends the escape for every reader.
+            if (unicodeEnd && *unicodeEnd == out.size() && c != ' ') out += "{}";
             out += char(c);
         } else if (fontName) {
             // A font table entry is bytes: Windows-1252 or nothing.
@@ -295,6 +301,7 @@ void Writer::escaped(QByteArray& out, QStringView s, bool fontName) {
             out += "\\u";
             out += QByteArray::number(int(qint16(c)));
             out += '?';
+            if (unicodeEnd) *unicodeEnd = out.size();
         }
     }
 }
