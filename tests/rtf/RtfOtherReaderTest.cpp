@@ -8,6 +8,9 @@
 // points (half points are cut off, so the cases use whole sizes), <b> <i> <u> <s>,
 // <font color="#rrggbb"> (\cf0 shows as #000000), a paragraph end as <br>, characters
 // beyond ASCII as named or numeric entities.
+//
+// unrtf prints \'hh characters that end the document after it has closed their
+// formatting, so the cases end in ASCII text; that is unrtf's doing, the RTF is sound.
 #include "RtfTestSupport.h"
 #include "display/FontShift.h"
 #include "platform/RichTextView.h"
@@ -18,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <optional>
+#include <utility>
 
 namespace {
 
