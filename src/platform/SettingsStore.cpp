@@ -36,6 +36,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -304,7 +305,11 @@ ParseResult parse(const QByteArray& bytes) {
         const char first = lead < raw.size() ? raw[lead] : '\0';
         if (first == '\0' || first == '#' || first == ';') continue; // blank or comment
 
-        const QString line = QString::fromUtf8(raw);
+        // Only the file's first bytes may be a byte-order mark; at the start of a line,
+        // the character is part of a name or value (QString::fromUtf8 would drop it).
+        const QString line =
+            QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)
+                .decode(raw);
         auto skip = [&](const QString& why) {
             r.skipped.append({lineNo, shortForm(trimBlanks(line)), why});
         };

@@ -95,6 +95,12 @@ TEST_F(SettingsStoreTest, AwkwardNamesAndValuesSurviveARestartUnchanged) {
         odd += QStringLiteral("ende");
         ASSERT_TRUE(store.write("Optionen", odd, odd));
         expected["Optionen"].append({odd, odd});
+        // A byte-order mark counts only at the start of the file, not at that of a line.
+        const QString mark(QChar(0xFEFF));
+        for (const QString& key : {mark, mark + "Marke"}) {
+            ASSERT_TRUE(store.write("Optionen", key, mark));
+            expected["Optionen"].append({key, mark});
+        }
     }
     SettingsStore reopened(folder());
     EXPECT_FALSE(reopened.hadBrokenFile());
