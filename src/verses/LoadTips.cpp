@@ -113,17 +113,11 @@ bool FrmTip::readRtf() {
         QByteArray buffer;
         bool headerFound = false;
         if (file.open(m_state.Buch)) {
-            QByteArray line;
-            while (file.readLine(line)) {
-                buffer += line + "\r\n";
-                if (line.contains("\\par")) {
-                    headerFound = true;
-                    break;
-                }
-            }
+            const auto document = quickTippRtf(file, [this] { return m_services.random->next(); });
+            headerFound = document.has_value();
+            if (headerFound) buffer = *document;
         }
         if (headerFound) {
-            buffer += drawRandomLine(file, m_services.random->next()) + "\r\n}";
             // The scratch file is for other programs; the view is loaded from memory,
             // so a program folder that cannot be written still shows the verse.
             Files::writeFileAtomically(scratchRtfPath(), buffer);
