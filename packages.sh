@@ -4,11 +4,12 @@
 # To build and run the program: the compiler, CMake and Qt, and the fonts the verse
 # view asks for ("arial" is served by Liberation Sans; DejaVu is the fallback).
 TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++
-    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev libarchive-dev pkg-config
     fonts-liberation fonts-dejavu-core)
 # To build and run the tests: GoogleTest, clang with its sanitizer and libFuzzer
 # runtimes, an X server for the windows, and unrtf as a second RTF reader.
-TAVELIN_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev xvfb xauth unrtf)
+TAVELIN_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev xvfb xauth unrtf zip p7zip-full
+    poppler-utils)
 # To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
 TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth)
 
