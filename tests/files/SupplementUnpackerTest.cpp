@@ -49,6 +49,7 @@ struct Sandbox {
 
 const std::vector<TestEntry> Good = {
     {"Texte/", {}, TestEntry::Folder},
+    {":Doppelpunkt.txt", "d"}, // Qt reads a leading ":" as a resource path
     {"Texte/Psalmen AT.txt", "Der HERR ist mein Hirte\r\n"},
     {"Bilder/briefpapier blau.htm", "<html><body>"},
     {"TIPP_DES_TAGES.TXT", "neu"},
@@ -92,10 +93,10 @@ TEST(SupplementUnpacker, UnpacksZipSevenZipAndTheirSelfExtractors) {
         EXPECT_EQ(QFileInfo(box.program() + QStringLiteral("/Texte/link.txt")).symLinkTarget(),
                   box.program() + QStringLiteral("/Texte/Psalmen AT.txt"))
             << c.name;
-        EXPECT_EQ(
-            treeOf(box.program()),
-            QStringList({"Bilder", "Bilder/briefpapier blau.htm", "Größe & \"Ä\" $(x).txt",
-                         "TIPP_DES_TAGES.TXT", "Texte", "Texte/Psalmen AT.txt", "Texte/link.txt"}))
+        EXPECT_EQ(treeOf(box.program()),
+                  QStringList({":Doppelpunkt.txt", "Bilder", "Bilder/briefpapier blau.htm",
+                               "Größe & \"Ä\" $(x).txt", "TIPP_DES_TAGES.TXT", "Texte",
+                               "Texte/Psalmen AT.txt", "Texte/link.txt"}))
             << c.name;
         EXPECT_TRUE(box.outside().isEmpty() ||
                     box.outside() == QStringList({"Beilage-entpacken.exe"}));

@@ -138,7 +138,11 @@ class Unpacking {
         return m_progress(done, m_total);
     }
 
-    QString stagedPath(const QString& rel) const { return m_staging->filePath(rel); }
+    // Entries are staged under "d", replaced files kept under "e", so no entry name can
+    // meet them. (Not QTemporaryDir::filePath: it takes a leading ":" for a resource.)
+    QString stagedPath(const QString& rel) const {
+        return m_staging->path() + QStringLiteral("/d/") + rel;
+    }
 
     std::optional<UnpackResult> readEntry(archive* a, archive_entry* entry) {
         const QString raw = entryName(entry);
@@ -264,7 +268,7 @@ class Unpacking {
 
     UnpackResult commit() {
         if (auto problem = checkAgainstTarget()) return *problem;
-        const QString aside = m_staging->filePath(QStringLiteral(".ersetzt"));
+        const QString aside = m_staging->path() + QStringLiteral("/e");
         QStringList createdFolders;
         QStringList placed;
         QList<QPair<QString, QString>> replaced; // target path, saved copy
