@@ -7,14 +7,15 @@
 # (playbin from -base; wav, mp3, flac and the PulseAudio/PipeWire sink from -good)
 # the player crashes instead of playing.
 TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++
-    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev libarchive-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation fonts-dejavu-core)
 # To build and run the tests: GoogleTest, clang with its sanitizer and libFuzzer
-# runtimes, an X server for the windows, unrtf as a second RTF reader, and
-# desktop-file-validate to check the shortcut files.
+# runtimes, an X server for the windows, unrtf as a second RTF reader,
+# desktop-file-validate to check the shortcut files, zip and 7z to make the archives
+# the unpacker is tried with, and poppler-utils to read a printed PDF back.
 TAVELIN_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev xvfb xauth unrtf
-    desktop-file-utils)
+    desktop-file-utils zip p7zip-full poppler-utils)
 # To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
 TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth)
 
