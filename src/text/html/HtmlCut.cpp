@@ -57,12 +57,27 @@ qsizetype HtmlVerseCutter::find(Tag tag) {
     Seen& seen = m_seen[tag];
     if (seen.at >= 0) return seen.at;
     const QStringView needle = LoopTags[tag];
-    seen.at = indexOfTag(m_buffer, needle, seen.clear);
+    const QStringView text = buffer();
+    seen.at = indexOfTag(text, needle, seen.clear);
     if (seen.at < 0) {
-        const qsizetype clear = m_buffer.size() - needle.size() + 1;
+        const qsizetype clear = text.size() - needle.size() + 1;
         seen.clear = clear > 0 ? clear : 0;
     }
     return seen.at;
+}
+
+void HtmlVerseCutter::dropStart(qsizetype length) {
+    // The buffer is now its own end from `length` on: a tag found there moves, a tag
+    // absent there stays absent, a tag found in the dropped start is searched anew.
+    for (Seen& seen : m_seen) {
+        if (seen.at >= length) {
+            seen.at -= length;
+        } else if (seen.at >= 0) {
+            seen = Seen{};
+        } else {
+            seen.clear = seen.clear > length ? seen.clear - length : 0;
+        }
+    }
 }
 
 bool HtmlVerseCutter::addLine(QStringView line) {
@@ -95,7 +110,8 @@ void HtmlVerseCutter::cut() {
     for (;;) {
         // An open script is completed by later lines.
         if (find(Script) >= 0 && find(ScriptEnd) < 0) return;
-        const qsizetype before = m_buffer.size();
+        const QStringView text = buffer();
+        const qsizetype before = text.size();
         qsizetype length = -1; // the piece is always the start of the buffer
         qsizetype at;
         if ((at = find(ScriptClose)) >= 0) {
@@ -120,13 +136,25 @@ void HtmlVerseCutter::cut() {
         } else {
             return;
         }
-        const QString piece = m_buffer.left(length);
+        const QString piece = text.left(length).toString();
         m_verses.append(piece);
         // Every occurrence goes, so that an equal verse waiting further on is not cut
-        // a second time.
-        m_buffer.remove(piece, Qt::CaseSensitive);
-        forget();
-        if (m_buffer.size() == before) return;
+        // a second time. Mostly the piece is there only once, at the start: then the
+        // start of the buffer only moves on, and what is known about the rest of the
+        // buffer stays true.
+        if (text.indexOf(piece, length, Qt::CaseSensitive) < 0) {
+            m_start += length;
+            dropStart(length);
+            if (m_start > m_buffer.size() / 2) {
+                m_buffer.remove(0, m_start);
+                m_start = 0;
+            }
+        } else {
+            m_buffer = text.toString().remove(piece, Qt::CaseSensitive);
+            m_start = 0;
+            forget();
+        }
+        if (buffer().size() == before) return;
         if (++cuts % CutsPerCheck == 0 && stillWanted && !stillWanted()) {
             m_stopped = true;
             return;
@@ -137,7 +165,7 @@ void HtmlVerseCutter::cut() {
 void HtmlVerseCutter::finishBody() {
     const qsizetype end = find(BodyClose);
     if (end < 0) return;
-    m_verses.append(m_buffer.left(end));
+    m_verses.append(buffer().left(end).toString());
     m_ended = true;
 }
 

@@ -31,7 +31,7 @@ class HtmlVerseCutter {
     // be cancelled; false stops the cutting (the line's remaining text stays in the
     // buffer). May be empty.
     std::function<bool()> stillWanted;
-    static constexpr int CutsPerCheck = 256;
+    static constexpr int CutsPerCheck = 16;
 
     // Takes the next line of the file. Returns true once the buffer holds "</body":
     // the caller then stops reading and calls finishBody().
@@ -45,7 +45,7 @@ class HtmlVerseCutter {
     bool stopped() const { return m_stopped; }
     const QStringList& verses() const { return m_verses; }
     QStringList takeVerses() { return std::move(m_verses); }
-    QStringView buffer() const { return m_buffer; }
+    QStringView buffer() const { return QStringView(m_buffer).sliced(m_start); }
 
     // The cutting loop on the buffer as it stands (public for tests and fuzzing).
     void cut();
@@ -76,8 +76,10 @@ class HtmlVerseCutter {
     };
     qsizetype find(Tag tag);
     void forget() { m_seen.fill(Seen{}); }
+    void dropStart(qsizetype length);
 
-    QString m_buffer;
+    QString m_buffer;      // the buffer is m_buffer from m_start on
+    qsizetype m_start = 0; // cut verses are dropped from the start lazily
     QStringList m_verses;
     std::array<Seen, TagCount> m_seen{};
     bool m_body = false;
