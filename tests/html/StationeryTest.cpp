@@ -82,6 +82,44 @@ TEST(Stationery, TransitionEffects) {
         EXPECT_EQ(transitionEffect(fixed, 0.5), fixed);
 }
 
+TEST(Stationery, ListOfTheProgramFolder) {
+    EXPECT_EQ(stationeryPages("/opt/T",
+                              {"Briefpapier Blau.htm", "Notizen.htm", "Briefpapier Rosen.html"}),
+              QStringList({"/opt/T/Briefpapier Blau.htm", "/opt/T/Briefpapier Rosen.html"}));
+}
+
+TEST(Stationery, ChoiceOfThePage) {
+    const QStringList papier = {"Briefpapier Blau.htm", "Briefpapier Rosen.htm", "Notizen.htm"};
+    const auto list = [&](const QString& d) { return d == "/papier/" ? papier : QStringList(); };
+    const auto exists = [](const QString& p) {
+        return p == "/papier/Briefpapier Blau.htm" || p == "/papier/Briefpapier Rosen.htm" ||
+               p == "/opt/T/Briefpapier Wald.htm" || p == "/verse/v.htm";
+    };
+    StationeryChoice c;
+    c.setting = "/papier/Briefpapier Rosen.htm";
+    c.buch = "/verse/v.htm";
+    c.wechselseiten = {"/opt/T/Briefpapier Wald.htm"};
+    c.seitenindex = 1;
+    EXPECT_EQ(chooseStationeryPage(c, list, exists), "/papier/Briefpapier Rosen.htm");
+    c.setting = "/papier/Briefpapier Gone.htm";
+    EXPECT_EQ(chooseStationeryPage(c, list, exists), "/verse/v.htm");
+    c.setting = "Original";
+    EXPECT_EQ(chooseStationeryPage(c, list, exists), "/verse/v.htm");
+
+    c.setting = "/papier/Briefpapier Rosen.htm";
+    c.change = 1;
+    EXPECT_EQ(chooseStationeryPage(c, list, exists), "/opt/T/Briefpapier Wald.htm");
+    c.quickTipp = true;
+    c.r = 20.5 / 26; // U: "Blau"
+    EXPECT_EQ(chooseStationeryPage(c, list, exists), "/papier/Briefpapier Blau.htm");
+    c.r = 16.5 / 26; // Q: none, the list entry
+    EXPECT_EQ(chooseStationeryPage(c, list, exists), "/opt/T/Briefpapier Wald.htm");
+    c.seitenindex = 2; // outside the list: the verse file
+    EXPECT_EQ(chooseStationeryPage(c, list, exists), "/verse/v.htm");
+    c.buch = "/verse/gone.htm";
+    EXPECT_EQ(chooseStationeryPage(c, list, exists), QString());
+}
+
 TEST(StationeryFixture, EveryPageOfTheProgramFolderFramesWithItsOwnPicture) {
     const QDir data(QStringLiteral(TAVELIN_DATA_DIR));
     QStringList pages;

@@ -83,4 +83,35 @@ int transitionEffect(int setting, double r) {
     return effects[i];
 }
 
+QStringList stationeryPages(const QString& programFolder, const QStringList& names) {
+    QStringList pages;
+    for (const QString& name : names)
+        if (isStationeryName(name)) pages.append(programFolder + u'/' + name);
+    return pages;
+}
+
+QString chooseStationeryPage(const StationeryChoice& in,
+                             const std::function<QStringList(const QString&)>& listFolder,
+                             const std::function<bool(const QString&)>& fileExists) {
+    const auto exists = [&](const QString& path) {
+        return !path.isEmpty() && fileExists && fileExists(path);
+    };
+    QString c;
+    if (in.change > 0) {
+        bool found = false;
+        if (in.quickTipp) {
+            const QString d = stationeryFolder(in.setting);
+            c = d +
+                findLetterPage(listFolder ? listFolder(d) : QStringList(), stationeryLetter(in.r));
+            found = exists(c);
+        }
+        if (!found && in.seitenindex >= 1 && in.seitenindex <= in.wechselseiten.size())
+            c = in.wechselseiten[in.seitenindex - 1];
+    } else {
+        c = in.setting;
+    }
+    if (!exists(c)) c = in.buch;
+    return exists(c) ? c : QString();
+}
+
 } // namespace html

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 
 namespace html {
 
@@ -40,5 +41,27 @@ QString stationeryHead(QStringView pageText);
 // 12 dissolve; 23 draws one of these three from r uniform in [0, 1); 0 and other
 // values are returned as they are.
 int transitionEffect(int setting, double r);
+
+// The stationery pages of the program folder: each name of its listing (in the order
+// given) that counts as stationery, as a full path.
+QStringList stationeryPages(const QString& programFolder, const QStringList& names);
+
+// What the choice of the stationery page reads.
+struct StationeryChoice {
+    QString setting;           // "HTML-Briefpapier", read with the default "kein Briefpapier"
+    int change = 0;            // "HTML-Briefpapierwechsel autom."
+    bool quickTipp = false;    // StartTipp is 0
+    double r = 0;              // uniform in [0, 1), for the letter draw
+    QStringList wechselseiten; // the list, filled first when it is empty and change > 0
+    qsizetype seitenindex = 0; // 1-based position in the list
+    QString buch;              // the verse file: its own stationery when no page is found
+};
+// The page whose head becomes `DateiAnfang`: with the automatic change, in QuickTipp
+// mode the page of the stationery's folder drawn by its final letter, else the list
+// entry at `seitenindex`; otherwise the chosen page; the verse file when that page does
+// not exist. Empty when neither exists (the head then keeps its value).
+QString chooseStationeryPage(const StationeryChoice& choice,
+                             const std::function<QStringList(const QString&)>& listFolder,
+                             const std::function<bool(const QString&)>& fileExists);
 
 } // namespace html
