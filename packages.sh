@@ -3,12 +3,19 @@
 #
 # To build and run the program: the compiler, CMake and Qt, and the fonts the verse
 # view asks for ("arial" is served by Liberation Sans; DejaVu is the fallback).
+# Qt 6.4's music player plays through GStreamer on Debian, and without its plugins
+# (playbin from -base; wav, mp3, flac and the PulseAudio/PipeWire sink from -good)
+# the player crashes instead of playing.
 TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++
-    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev libarchive-dev
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation fonts-dejavu-core)
 # To build and run the tests: GoogleTest, clang with its sanitizer and libFuzzer
-# runtimes, an X server for the windows, and unrtf as a second RTF reader.
-TAVELIN_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev xvfb xauth unrtf)
+# runtimes, an X server for the windows, unrtf as a second RTF reader,
+# desktop-file-validate to check the shortcut files, zip and 7z to make the archives
+# the unpacker is tried with, and poppler-utils to read a printed PDF back.
+TAVELIN_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev xvfb xauth unrtf
+    desktop-file-utils zip p7zip-full poppler-utils)
 # To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
 TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth)
 

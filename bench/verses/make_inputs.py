@@ -3,7 +3,8 @@
 
 Plain-text files are Windows-1252 German lines ending in CR LF, as the original's verse
 files were: verses-1GiB.txt (exactly 2^30 bytes), verses-1KiB.txt (1024 bytes),
-verses-100MB.txt (10^8 bytes, about 1.3 million lines). RTF files verses-{1,3,10}MB.rtf
+verses-100MB.txt (10^8 bytes, about 1.3 million lines). verses-1GiB-lf.txt and
+verses-100MB-lf.txt are the same files with LF line ends, as written on Linux. RTF files verses-{1,3,10}MB.rtf
 carry a WordPad-style header and one paragraph per line with bold, italic, size and
 colour changes. Files already there with the right size are kept. Never commit these.
 """
@@ -90,6 +91,28 @@ def write(path, make, size=None):
     print(f"written {path} ({os.path.getsize(path)} bytes)")
 
 
+def lf_twin(source, path):
+    """The file `source` with every CR LF turned into LF, written as `path`."""
+    lf_size = os.path.getsize(source) - open(source, "rb").read().count(b"\r\n") \
+        if os.path.getsize(source) < (200 << 20) else None
+
+    def make(f):
+        with open(source, "rb") as src:
+            carry = b""
+            while chunk := src.read(4 << 20):
+                chunk = carry + chunk
+                # A CR at the end may start a CR LF that the next chunk finishes.
+                carry = b"\r" if chunk.endswith(b"\r") else b""
+                f.write(chunk[: len(chunk) - len(carry)].replace(b"\r\n", b"\n"))
+            f.write(carry)
+
+    if os.path.isfile(path) and os.path.getmtime(path) >= os.path.getmtime(source) and \
+            (lf_size is None or os.path.getsize(path) == lf_size):
+        print(f"kept    {path}")
+        return
+    write(path, make)
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build", "bench-inputs")
@@ -108,6 +131,8 @@ def main():
     write(os.path.join(folder, "verses-1GiB.txt"), gib, 1 << 30)
     write(os.path.join(folder, "verses-100MB.txt"),
           lambda f: f.write(plain_block(rng, 100_000_000, words=(6, 13))), 100_000_000)
+    lf_twin(os.path.join(folder, "verses-1GiB.txt"), os.path.join(folder, "verses-1GiB-lf.txt"))
+    lf_twin(os.path.join(folder, "verses-100MB.txt"), os.path.join(folder, "verses-100MB-lf.txt"))
     for mb in (1, 3, 10):
         path = os.path.join(folder, f"verses-{mb}MB.rtf")
         if os.path.isfile(path) and abs(os.path.getsize(path) - mb * 1_000_000) < 1000:

@@ -48,8 +48,16 @@ void StatusBar1::setPanel1Tip(const QString& text) {
 }
 
 void StatusBar1::setPanel2(const QString& text) {
+    m_count = -1;
     m_panel2 = text;
     m_label2->setText(text);
+}
+
+void StatusBar1::showCount() {
+    if (m_count < 0) return;
+    if (m_countShown.isValid() && m_countShown.elapsed() < CountIntervalMs) return;
+    m_countShown.start();
+    m_label2->setText(QString::number(m_count));
 }
 
 // --- Window ------------------------------------------------------------------------

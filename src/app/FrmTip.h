@@ -4,6 +4,7 @@
 // the program gives it, and the procedures reach it through IFrmTipView.
 #include <QCheckBox>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -28,15 +29,26 @@ class StatusBar1 : public QWidget {
     explicit StatusBar1(QWidget* parent);
     QString panel1() const { return m_panel1; }
     QString panel1Tip() const { return m_panel1Tip; }
-    QString panel2() const { return m_panel2; }
+    QString panel2() const { return m_count >= 0 ? QString::number(m_count) : m_panel2; }
     void setPanel1(const QString& text);
     void setPanel1Tip(const QString& text);
     void setPanel2(const QString& text);
+
+    // A read counts its entries in panel 2 at every step. Laying the count out and
+    // painting it each time the read lets events run costs more than the read itself,
+    // and nobody reads more than a few changes a second: the count is kept at once
+    // (panel2() gives it), and reaches the label only through showCount, at most every
+    // CountInterval, or with the next setPanel2, which a read ends with.
+    static constexpr qint64 CountIntervalMs = 33;
+    void setCount(qsizetype count) { m_count = count; }
+    void showCount();
 
   private:
     QLabel* m_label1;
     QLabel* m_label2;
     QString m_panel1, m_panel1Tip, m_panel2;
+    qsizetype m_count = -1; // panel 2 holds this count rather than m_panel2; -1 for none
+    QElapsedTimer m_countShown;
 };
 
 // What a user does to the window, for the program to act on.
@@ -95,6 +107,8 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     void setPanel1(const QString& text) override;
     void setPanel1Tip(const QString& text) override;
     void setPanel2(const QString& text) override;
+    void setPanel2Count(qsizetype count) override { m_statusBar->setCount(count); }
+    void showPanel2Count() override { m_statusBar->showCount(); }
     int checkValue() const override;
     void setCheckValue(int value) override;
     RichTextView& text1() override { return *m_text1; }

@@ -27,6 +27,11 @@ class IFrmTipView {
     virtual void setPanel1(const QString& text) = 0;
     virtual void setPanel1Tip(const QString& text) = 0;
     virtual void setPanel2(const QString& text) = 0;
+    // A read's count in panel 2: kept at once at every step, painted only when
+    // showPanel2Count is called and not more often than a person can read it; the
+    // next setPanel2 shows the panel's text exactly.
+    virtual void setPanel2Count(qsizetype count) = 0;
+    virtual void showPanel2Count() = 0;
 
     // The check box "HTML-Fenster". Setting its value from code runs its click handler
     // when the value changes, as a user's click does.

@@ -19,9 +19,12 @@
 //     \uHHHH  any other control character, and a UTF-16 surrogate without its partner
 //
 // Keys are split from values at the first "=" that is not escaped. A line that fits
-// none of these forms, an unknown escape, a key before the first section or bytes
-// that are not UTF-8 make the whole file unreadable: the store starts empty, says so
-// on stderr and copies the file aside before its first write replaces it.
+// none of these forms, has an unknown escape or bytes that are not UTF-8, a key
+// before the first section and a key below a section name that cannot be read are
+// passed over; every other line still counts. The store names the lines it passed
+// over on stderr, once, and copies the file aside before its first write replaces it
+// with the lines it could read. A file with a NUL byte is no text at all: the store
+// starts empty and keeps that file aside in the same way.
 #include "platform/SettingsStore.h"
 
 #include "text/Encoding.h"
@@ -33,6 +36,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -230,46 +234,127 @@ qsizetype findUnescaped(QStringView s, char16_t what, qsizetype from = 0) {
     return -1;
 }
 
+// A line the reader passed over: its number (counted from 1), a short form of it for
+// the message, and why.
+struct SkippedLine {
+    qsizetype number;
+    QString text;
+    QString why;
+};
+
 struct ParseResult {
     Contents contents;
-    QString error; // empty when the file was read
+    QString error; // not empty when nothing of the file could be read
+    QList<SkippedLine> skipped;
 };
+
+// A line as the message shows it: control characters, which could steer the terminal,
+// become U+FFFD, and a long line is cut after a few words.
+QString shortForm(QStringView line) {
+    constexpr qsizetype limit = 40;
+    QString out;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (out.size() >= limit) {
+            out += u'…';
+            break;
+        }
+        const char16_t c = line[i].unicode();
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            out += QChar(QChar::ReplacementCharacter);
+        } else {
+            out += line[i];
+            if (QChar::isHighSurrogate(c) && i + 1 < line.size()) out += line[++i];
+        }
+    }
+    return out;
+}
+
+bool isBlankByte(char c) {
+    return c == ' ' || c == '\t';
+}
 
 ParseResult parse(const QByteArray& bytes) {
     ParseResult r;
-    const QByteArrayView view(bytes);
-    if (!Encoding::isValidUtf8(Encoding::hasUtf8Bom(view) ? view.sliced(3) : view)) {
-        r.error = QStringLiteral("kein gültiges UTF-8");
+    // A text file holds no NUL byte (the store writes one as "\u0000"). A file that
+    // does is something else in the store's place, and read line by line it would
+    // only give noise; it is set aside whole.
+    if (bytes.contains('\0')) {
+        r.error = QStringLiteral("keine Textdatei");
         return r;
     }
-    const QString text = Encoding::decodeText(view);
+    QByteArrayView rest(bytes);
+    if (Encoding::hasUtf8Bom(rest)) rest = rest.sliced(3);
+
+    // Line by line, as INI readers do: a line that cannot be read is passed over and
+    // named, every other line counts. Keys below a section name that cannot be read
+    // belong to no known section, so they are passed over too rather than added to
+    // the section before.
     Section* current = nullptr;
+    bool headerLost = false;
     qsizetype lineNo = 0;
-    for (QStringView line : QStringView(text).split(u'\n')) {
+    for (qsizetype start = 0; start <= rest.size();) {
+        qsizetype end = rest.indexOf('\n', start);
+        if (end < 0) end = rest.size();
+        QByteArrayView raw = rest.sliced(start, end - start);
+        start = end + 1;
         ++lineNo;
-        if (line.endsWith(u'\r')) line.chop(1);
-        const QStringView t = trimBlanks(line);
-        if (t.isEmpty() || t.startsWith(u'#') || t.startsWith(u';')) continue;
-        auto fail = [&](const QString& why) {
-            r.contents = Contents();
-            r.error = QStringLiteral("Zeile %1: %2").arg(lineNo).arg(why);
-            return r;
+        if (raw.endsWith('\r')) raw.chop(1);
+        qsizetype lead = 0;
+        while (lead < raw.size() && isBlankByte(raw[lead]))
+            ++lead;
+        const char first = lead < raw.size() ? raw[lead] : '\0';
+        if (first == '\0' || first == '#' || first == ';') continue; // blank or comment
+
+        // Only the file's first bytes may be a byte-order mark; at the start of a line,
+        // the character is part of a name or value (QString::fromUtf8 would drop it).
+        const QString line =
+            QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)
+                .decode(raw);
+        auto skip = [&](const QString& why) {
+            r.skipped.append({lineNo, shortForm(trimBlanks(line)), why});
         };
-        if (t.startsWith(u'[')) {
-            const qsizetype close = findUnescaped(t, u']', 1);
-            if (close < 0 || !trimBlanks(t.sliced(close + 1)).isEmpty())
-                return fail(QStringLiteral("Abschnittsname ohne schließende Klammer"));
-            const auto name = unescape(trimBlanks(t.sliced(1, close - 1)));
-            if (!name) return fail(QStringLiteral("ungültiger Rückstrich im Abschnittsnamen"));
-            current = &r.contents.obtain(*name);
+        if (!Encoding::isValidUtf8(raw)) {
+            if (first == '[') {
+                current = nullptr;
+                headerLost = true;
+            }
+            skip(QStringLiteral("kein gültiges UTF-8"));
             continue;
         }
-        if (!current) return fail(QStringLiteral("Eintrag vor dem ersten Abschnitt"));
+        const QStringView t = trimBlanks(line);
+        if (t.startsWith(u'[')) {
+            current = nullptr;
+            headerLost = true;
+            const qsizetype close = findUnescaped(t, u']', 1);
+            if (close < 0 || !trimBlanks(t.sliced(close + 1)).isEmpty()) {
+                skip(QStringLiteral("Abschnittsname ohne schließende Klammer"));
+                continue;
+            }
+            const auto name = unescape(trimBlanks(t.sliced(1, close - 1)));
+            if (!name) {
+                skip(QStringLiteral("ungültiger Rückstrich im Abschnittsnamen"));
+                continue;
+            }
+            current = &r.contents.obtain(*name);
+            headerLost = false;
+            continue;
+        }
+        if (!current) {
+            skip(headerLost ? QStringLiteral("Eintrag unter einem unlesbaren Abschnittsnamen")
+                            : QStringLiteral("Eintrag vor dem ersten Abschnitt"));
+            continue;
+        }
         const qsizetype eq = findUnescaped(t, u'=');
-        if (eq < 0) return fail(QStringLiteral("Zeile ohne „=“"));
+        if (eq < 0) {
+            skip(QStringLiteral("kein „=“"));
+            continue;
+        }
         const auto key = unescape(trimBlanks(t.first(eq)));
         const auto value = unescape(trimBlanks(t.sliced(eq + 1)));
-        if (!key || !value) return fail(QStringLiteral("ungültiger Rückstrich"));
+        if (!key || !value) {
+            skip(QStringLiteral("ungültiger Rückstrich"));
+            continue;
+        }
         current->set(*key, *value);
     }
     return r;
@@ -309,7 +394,9 @@ struct SettingsStore::Impl {
     QString folder;
     QString path;
     Contents contents;
+    // The file could not be read completely, so it is kept aside before the first write.
     bool broken = false;
+    QList<qsizetype> skippedLines;
     // The broken file could not even be opened: it is moved aside, not copied.
     bool unopenable = false;
     bool keptAside = false;
@@ -361,6 +448,7 @@ SettingsStore::SettingsStore(const QString& folder, const QString& application)
     if (!info.exists()) return;
 
     QString error;
+    QList<SkippedLine> skipped;
     QFile file(d->path);
     if (!file.open(QIODevice::ReadOnly)) {
         d->unopenable = true;
@@ -374,11 +462,38 @@ SettingsStore::SettingsStore(const QString& folder, const QString& application)
             ParseResult r = parse(bytes);
             error = r.error;
             d->contents = std::move(r.contents);
+            skipped = std::move(r.skipped);
         }
     }
-    if (error.isEmpty()) return;
+    if (error.isEmpty() && skipped.isEmpty()) return;
     d->broken = true;
     d->asidePath = freeAsidePath(d->path);
+    if (error.isEmpty()) {
+        // One message for the whole file, however many lines it passes over.
+        constexpr qsizetype named = 3;
+        QStringList lines;
+        for (qsizetype i = 0; i < qMin(named, skipped.size()); ++i)
+            lines << QStringLiteral("Zeile %1 „%2“ (%3)")
+                         .arg(skipped[i].number)
+                         .arg(skipped[i].text, skipped[i].why);
+        QString list = lines.join(QStringLiteral(", "));
+        if (skipped.size() > named)
+            list += QStringLiteral(" und %1 weitere").arg(skipped.size() - named);
+        for (const SkippedLine& line : skipped)
+            d->skippedLines.append(line.number);
+        std::fprintf(
+            stderr,
+            "Tavelin: In der Einstellungsdatei „%s“ %s übergangen: %s. Alle übrigen "
+            "Einstellungen gelten; vor dem ersten Speichern wird die Datei nach „%s“ "
+            "kopiert.\n",
+            qUtf8Printable(d->path),
+            skipped.size() == 1
+                ? "ist eine Zeile nicht lesbar und wird"
+                : qUtf8Printable(
+                      QStringLiteral("sind %1 Zeilen nicht lesbar und werden").arg(skipped.size())),
+            qUtf8Printable(list), qUtf8Printable(d->asidePath));
+        return;
+    }
     std::fprintf(stderr,
                  "Tavelin: Die Einstellungsdatei „%s“ ist nicht lesbar (%s). Es gelten die "
                  "Vorgaben; vor dem ersten Speichern wird die Datei nach „%s“ %s.\n",
@@ -464,4 +579,8 @@ std::optional<qint16> SettingsStore::readStrictInt16(const QString& section, con
 
 bool SettingsStore::hadBrokenFile() const {
     return d->broken;
+}
+
+QList<qsizetype> SettingsStore::skippedLines() const {
+    return d->skippedLines;
 }

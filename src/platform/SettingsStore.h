@@ -15,10 +15,11 @@
 #include "text/ReadingRules.h"
 
 class SettingsStore {
-public:
-    // Opens (or prepares) the store file in that folder. A file that cannot be parsed
-    // gives an empty store, a message on stderr, and is copied aside before the first
-    // write replaces it.
+  public:
+    // Opens (or prepares) the store file in that folder. Lines of the file that cannot
+    // be read are passed over and named on stderr; a file that is no text at all gives
+    // an empty store and a message. Either way the file is copied aside before the
+    // first write replaces it.
     explicit SettingsStore(const QString& folder, const QString& application = "Tavelin");
 
     QString filePath() const;
@@ -41,16 +42,19 @@ public:
     QString readText(const QString& section, const QString& key, const QString& def) const;
     double readNumber(const QString& section, const QString& key, double def) const;
     qint64 readWhole(const QString& section, const QString& key, double def) const;
-    std::optional<double> readStrict(const QString& section, const QString& key,
-                                      double def) const;
+    std::optional<double> readStrict(const QString& section, const QString& key, double def) const;
     // Strict whole number as a 16-bit integer: fails also outside -32768 .. 32767.
     std::optional<qint16> readStrictInt16(const QString& section, const QString& key,
                                           double def) const;
 
-    // True when the file that was there at start could not be parsed (it is kept aside).
+    // True when the file that was there at start could not be read completely (it is
+    // kept aside before the first write).
     bool hadBrokenFile() const;
+    // The numbers (from 1) of the lines that were passed over; empty when the file
+    // read completely or not at all.
+    QList<qsizetype> skippedLines() const;
 
-private:
+  private:
     struct Impl;
     std::shared_ptr<Impl> d;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Code page conversion for the RTF reader and writer. All conversions go through Qt's
-// ICU-backed QStringDecoder; nothing here holds a character table of its own.
+// Code page conversion for the RTF reader and writer. Code pages go through Qt's
+// ICU-backed QStringDecoder; the only tables here are those ICU has no converter for:
+// the glyphs of the symbol fonts and the few letters Mac Icelandic moves.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -8,16 +9,29 @@
 
 namespace rtf {
 
-// Windows code page of an RTF \fcharset value; 0 when the charset names no code page
-// of its own (the document's \ansicpg applies), SymbolCodePage for \fcharset2.
+// Windows or Mac code page of an RTF \fcharset value; 0 when the charset names no code
+// page of its own (the document's \ansicpg applies), SymbolCodePage for \fcharset2.
 int codePageOfCharset(int charset);
 
-// Symbol fonts carry glyph numbers, not characters of any code page; Windows shows
-// them as U+F000 + byte, and so do we.
-inline constexpr int SymbolCodePage = -2;
+// Symbol fonts carry glyph numbers, not characters of any code page. Windows shows them
+// as U+F000 + byte; for the two symbol fonts every word processor offers, the glyphs
+// have a meaning in Unicode and are read as that, any other shows as Windows shows it.
+inline constexpr int SymbolCodePage = -2;     // a symbol font of unknown glyphs
+inline constexpr int SymbolFontCodePage = -3; // the font "Symbol"
+inline constexpr int WingdingsCodePage = -4;  // the font "Wingdings"
 
-// Bytes of the given Windows code page as text. Unknown code pages fall back to
-// Windows-1252, so a file never loses its text for an exotic \cpg.
+inline constexpr bool isSymbolCodePage(int codePage) {
+    return codePage <= SymbolCodePage && codePage >= WingdingsCodePage;
+}
+
+// The symbol code page of a \fcharset2 font by its name.
+int symbolCodePageOfFont(QStringView name);
+
+// The character a symbol font's glyph stands for; U+F000 + glyph where it has none.
+char16_t symbolChar(int codePage, uchar glyph);
+
+// Bytes of the given Windows or Mac code page (or symbol code page) as text. Unknown code pages
+// fall back to Windows-1252, so a file never loses its text for an exotic \cpg.
 QString decodeCodePage(QByteArrayView bytes, int codePage);
 
 // The Windows-1252 byte of a character, or -1 when the code page has none for it.

@@ -28,7 +28,11 @@ enum class Dest : quint8 {
     FontTable,
     ColorTable,
     Picture,
-    UprAnsi, // the ANSI half of \upr, replaced by its \ud half
+    UprAnsi,   // the ANSI half of \upr, replaced by its \ud half
+    Pn,        // an old-style list label's definition
+    PnBefore,  // its text before the number
+    PnAfter,   // its text after the number
+    NestProps, // a nested table's row properties, which hold its row end
 };
 
 enum class Kw : quint8 {
@@ -94,6 +98,19 @@ enum class Kw : quint8 {
     U,
     Uc,
     Char,
+    Chftn,
+    // old-style list labels and nested tables
+    ListText,
+    Pn,
+    PnTxtB,
+    PnTxtA,
+    PnLevel,
+    PnBullet,
+    PnCont,
+    PnF,
+    PnStart,
+    PnStyle,
+    NestProps,
 };
 
 struct Keyword {
@@ -162,6 +179,24 @@ const std::unordered_map<std::string_view, Keyword>& keywords() {
             {"par", {Kw::Par}},
             {"row", {Kw::Par}},
             {"nestrow", {Kw::Par}},
+            {"chftn", {Kw::Chftn}},
+            {"pntext", {Kw::ListText}},
+            {"listtext", {Kw::ListText}},
+            {"pn", {Kw::Pn}},
+            {"pntxtb", {Kw::PnTxtB}},
+            {"pntxta", {Kw::PnTxtA}},
+            {"pnlvl", {Kw::PnLevel}},
+            {"pnlvlbody", {Kw::PnLevel}},
+            {"pnlvlblt", {Kw::PnBullet}},
+            {"pnlvlcont", {Kw::PnCont}},
+            {"pnf", {Kw::PnF}},
+            {"pnstart", {Kw::PnStart}},
+            {"pndec", {Kw::PnStyle, 'd'}},
+            {"pnucltr", {Kw::PnStyle, 'A'}},
+            {"pnlcltr", {Kw::PnStyle, 'a'}},
+            {"pnucrm", {Kw::PnStyle, 'I'}},
+            {"pnlcrm", {Kw::PnStyle, 'i'}},
+            {"nesttableprops", {Kw::NestProps}},
             {"page", {Kw::Par}},
             {"line", {Kw::Line}},
             {"tab", {Kw::Tab}},
@@ -191,8 +226,8 @@ const std::unordered_map<std::string_view, Keyword>& keywords() {
                                "ulthldash", "ululdbwave", "ulw", "ulwave"})
             m.emplace(ul, Keyword{Kw::Ul});
         // Destinations whose content is not text of the document: metadata, styles,
-        // headers and footers, list definitions, field instructions and the fallback
-        // picture that \shppict replaces.
+        // headers and footers, footnotes, list definitions, field instructions, and the
+        // fallbacks that \shppict and nested tables replace.
         for (const char* d : {"stylesheet",
                               "info",
                               "header",
@@ -240,7 +275,7 @@ const std::unordered_map<std::string_view, Keyword>& keywords() {
                               "pgdsctbl",
                               "private",
                               "userprops",
-                              "pn",
+                              "nonesttables",
                               "pnseclvl",
                               "ftnsep",
                               "ftnsepc",
@@ -287,9 +322,29 @@ struct State {
     Dest uprOuter = Dest::Text;
     bool starred = false;
     bool pictOwner = false;
+    bool pnOwner = false;
     int uc = 1;
     CharState chr;
     ParaState para;
+    bool operator==(const State&) const = default;
+};
+
+// Files nest groups thousands deep, mostly without changing anything in them. A frame
+// stands for its group and for the `shared` groups opened inside it that have not
+// changed the state yet, so memory grows with the state changes, not with the depth.
+struct Frame {
+    State state;
+    qint64 shared = 0;
+};
+
+// An old-style list label (\pn): the text around a number, or a bullet.
+struct PnLabel {
+    enum Kind { None, Numbered, Bullet } kind = None;
+    int font = -1;
+    int start = 1;
+    char16_t style = 'd';
+    QByteArray before;
+    QByteArray after;
 };
 
 struct Font {
@@ -319,6 +374,7 @@ constexpr int MaxHalfPoints = 3276; // 1638 pt, the view's largest size
 constexpr int MaxTwips = 31680;     // 22 inches: any larger indent is a broken file
 constexpr qint64 MaxParam = 2147483647;
 constexpr qsizetype MaxFontName = 256;
+constexpr qsizetype MaxPnText = 32;
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -345,7 +401,9 @@ class Parser {
     ReadStatus run();
 
   private:
-    State& top() { return stack_.back(); }
+    const State& top() const { return stack_.back().state; }
+    State& mut();
+    void compactTop();
     void push();
     void pop();
     void text(const char* s, const char* e);
@@ -361,6 +419,8 @@ class Parser {
     void commitFont();
     void commitColor();
     void finishPicture();
+    void finishPn();
+    void addText(QStringView text);
     int codePageOf(const CharState& chr) const;
     QTextCharFormat charFormat(const CharState& chr);
     QTextBlockFormat blockFormat(const ParaState& para) const;
@@ -372,8 +432,8 @@ class Parser {
     const ReadLimits& limits_;
     const bool replacing_;
 
-    std::vector<State> stack_;
-    int overflow_ = 0; // open groups beyond maxGroupDepth
+    std::vector<Frame> stack_;
+    qint64 depth_ = 0; // open groups
     int ucSkip_ = 0;   // fallback characters still to skip after \u
 
     int docCodePage_ = 1252;
@@ -383,6 +443,12 @@ class Parser {
     std::vector<QColor> colors_;
     int red_ = -1, green_ = -1, blue_ = -1;
     Picture picture_;
+    int footnotes_ = 0; // automatic footnote numbers shown so far
+    PnLabel pn_;
+    bool listTextInBlock_ = false; // the paragraph has its label as \pntext or \listtext
+    bool pnLabelInBlock_ = false;  // the paragraph has its label made from \pn
+    int pnNumber_ = 0;             // the number the current paragraph's label shows
+    int pnPrevNumber_ = 0;         // and the previous paragraph's (0: no numbered label)
 
     // Bytes wait here until the code page or format changes, so that the two bytes of a
     // double-byte character decode together even when written as two \'hh.
@@ -399,7 +465,7 @@ class Parser {
 
 ReadStatus Parser::run() {
     stack_.reserve(64);
-    stack_.push_back(State{});
+    stack_.push_back(Frame{});
     runChar_ = top().chr;
     cursor_.beginEditBlock();
     bool closed = false;
@@ -413,7 +479,7 @@ ReadStatus Parser::run() {
             ++p_;
             ucSkip_ = 0;
             pop();
-            if (stack_.size() == 1 && overflow_ == 0) {
+            if (depth_ == 0) {
                 closed = true;
                 break; // whatever follows the document's group is not part of it
             }
@@ -430,7 +496,7 @@ ReadStatus Parser::run() {
             text(s, p_);
         }
     }
-    while (stack_.size() > 1)
+    while (depth_ > 0)
         pop(); // pictures and fonts of a truncated file still count
     flushRun();
     if (replacing_ || insertedBlock_) {
@@ -441,40 +507,71 @@ ReadStatus Parser::run() {
     return closed ? ReadStatus::Ok : ReadStatus::Truncated;
 }
 
-void Parser::push() {
-    if (overflow_ > 0 || int(stack_.size()) > limits_.maxGroupDepth) {
-        ++overflow_;
-        return;
+// The state of the innermost group, to change: a group that shared its state with the
+// groups around it gets a frame of its own.
+State& Parser::mut() {
+    Frame& f = stack_.back();
+    if (f.shared > 0) {
+        --f.shared;
+        const State copy = f.state;
+        stack_.push_back(Frame{copy, 0});
     }
-    State s = top();
-    s.starred = false;
-    s.pictOwner = false;
-    stack_.push_back(s);
+    return stack_.back().state;
+}
+
+// A change that left the group as it was (\b in a bold group) shares the frame again.
+void Parser::compactTop() {
+    const size_t n = stack_.size();
+    if (n < 2 || stack_[n - 1].shared != 0 || !(stack_[n - 1].state == stack_[n - 2].state)) return;
+    stack_.pop_back();
+    ++stack_.back().shared;
+}
+
+void Parser::push() {
+    ++depth_;
+    const State& cur = top();
+    if (cur.starred || cur.pictOwner || cur.pnOwner) {
+        State s = cur;
+        s.starred = false;
+        s.pictOwner = false;
+        s.pnOwner = false;
+        stack_.push_back(Frame{s, 0});
+    } else {
+        ++stack_.back().shared;
+    }
 }
 
 void Parser::pop() {
-    if (overflow_ > 0) {
-        --overflow_;
-        return;
+    if (depth_ == 0) return;
+    --depth_;
+    Frame& f = stack_.back();
+    const bool fontsChanged = f.state.dest == Dest::FontTable;
+    if (fontsChanged) commitFont();
+    if (f.shared > 0) {
+        --f.shared;
+    } else {
+        if (f.state.pictOwner) finishPicture();
+        const bool pnOwner = f.state.pnOwner;
+        stack_.pop_back();
+        if (pnOwner) finishPn();
     }
-    if (stack_.size() <= 1) return;
-    const State& closing = top();
-    if (closing.pictOwner) finishPicture();
-    if (closing.dest == Dest::FontTable) commitFont();
-    const bool fontsChanged = closing.dest == Dest::FontTable;
-    stack_.pop_back();
     if (fontsChanged) cachedKey_.reset();
 }
 
 void Parser::text(const char* s, const char* e) {
-    if (overflow_ > 0) return;
     if (ucSkip_ > 0) {
         const qsizetype n = std::min<qsizetype>(ucSkip_, e - s);
         s += n;
         ucSkip_ -= int(n);
     }
-    State& st = top();
+    const State& st = top();
     switch (st.dest) {
+    case Dest::PnBefore:
+    case Dest::PnAfter: {
+        QByteArray& t = st.dest == Dest::PnBefore ? pn_.before : pn_.after;
+        t.append(s, std::min<qsizetype>(e - s, MaxPnText - t.size()));
+        return;
+    }
     case Dest::Text:
         if (st.chr.hidden || s == e) return;
         bytes(s, e);
@@ -505,6 +602,8 @@ void Parser::text(const char* s, const char* e) {
         return;
     case Dest::Skip:
     case Dest::UprAnsi:
+    case Dest::Pn:
+    case Dest::NestProps:
         return;
     }
 }
@@ -535,6 +634,7 @@ void Parser::control() {
     const int param = int(negative ? -value : value);
     if (name.size() > 32) name = {}; // no control word is that long
     word(name, hasParam, param);
+    compactTop();
 }
 
 void Parser::symbol(char c) {
@@ -549,7 +649,6 @@ void Parser::symbol(char c) {
                 p_ += 2;
             }
         }
-        if (overflow_ > 0) return;
         if (ucSkip_ > 0) {
             --ucSkip_;
             return;
@@ -560,16 +659,19 @@ void Parser::symbol(char c) {
             byte(char(v));
         else if (st.dest == Dest::FontTable && pendingFont_.name.size() < MaxFontName)
             pendingFont_.name.append(char(v));
+        else if (st.dest == Dest::PnBefore || st.dest == Dest::PnAfter) {
+            const char b = char(v);
+            text(&b, &b + 1);
+        }
         return;
     }
-    if (overflow_ > 0) return;
     if (ucSkip_ > 0) {
         --ucSkip_;
         return;
     }
-    State& st = top();
+    const State& st = top();
     if (c == '*') {
-        st.starred = true;
+        mut().starred = true;
         return;
     }
     if (st.dest == Dest::FontTable && (c == '\\' || c == '{' || c == '}')) {
@@ -614,7 +716,6 @@ void Parser::word(std::string_view name, bool hasParam, int param) {
         const qsizetype n = std::min<qsizetype>(std::max(param, 0), end_ - p_);
         const char* data = p_;
         p_ += n;
-        if (overflow_ > 0) return;
         if (ucSkip_ > 0) {
             --ucSkip_;
             return;
@@ -622,23 +723,24 @@ void Parser::word(std::string_view name, bool hasParam, int param) {
         if (top().dest == Dest::Picture) picture_.data.append(data, n);
         return;
     }
-    if (overflow_ > 0) return;
     if (ucSkip_ > 0) {
         --ucSkip_;
         return;
     }
 
-    State& st = top();
-    if (st.starred) {
+    if (top().starred) {
+        State& st = mut();
         st.starred = false;
-        // Of the optional destinations we know, \shppict holds the picture to show and
-        // \ud the Unicode half of \upr; every other one is skipped whole.
-        if (name != "shppict" && k.kw != Kw::Ud) {
+        // Of the optional destinations we know, \shppict holds the picture to show, \ud
+        // the Unicode half of \upr, \pn a list label and \nesttableprops the row end of
+        // a nested table; every other one is skipped whole.
+        if (name != "shppict" && k.kw != Kw::Ud && k.kw != Kw::Pn && k.kw != Kw::NestProps) {
             st.dest = Dest::Skip;
             return;
         }
     }
-    if (st.dest == Dest::Skip) return;
+    if (top().dest == Dest::Skip || k.kw == Kw::Unknown) return;
+    State& st = mut();
 
     const bool on = !hasParam || param != 0;
     switch (k.kw) {
@@ -687,8 +789,57 @@ void Parser::word(std::string_view name, bool hasParam, int param) {
     case Kw::Ud:
         if (st.dest == Dest::UprAnsi) st.dest = st.uprOuter;
         return;
+    case Kw::Pn:
+        if (st.dest != Dest::Text || st.chr.hidden) {
+            st.dest = Dest::Skip;
+            return;
+        }
+        pn_ = {};
+        st.dest = Dest::Pn;
+        st.pnOwner = true;
+        return;
+    case Kw::NestProps:
+        st.dest = st.dest == Dest::Text ? Dest::NestProps : Dest::Skip;
+        return;
     default:
         break;
+    }
+
+    if (st.dest == Dest::Pn || st.dest == Dest::PnBefore || st.dest == Dest::PnAfter) {
+        switch (k.kw) {
+        case Kw::PnTxtB:
+            st.dest = Dest::PnBefore;
+            break;
+        case Kw::PnTxtA:
+            st.dest = Dest::PnAfter;
+            break;
+        case Kw::PnLevel:
+            pn_.kind = PnLabel::Numbered;
+            break;
+        case Kw::PnBullet:
+            pn_.kind = PnLabel::Bullet;
+            break;
+        case Kw::PnCont:
+            pn_.kind = PnLabel::None;
+            break;
+        case Kw::PnF:
+            pn_.font = std::max(param, 0);
+            break;
+        case Kw::PnStart:
+            pn_.start = std::clamp(param, 0, 32767);
+            break;
+        case Kw::PnStyle:
+            pn_.style = k.ch;
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (st.dest == Dest::NestProps) {
+        // Its row end is the only part of a nested table written inside its properties.
+        if (name == "nestrow") paragraph();
+        return;
     }
 
     if (st.dest == Dest::FontTable) {
@@ -849,9 +1000,64 @@ void Parser::word(std::string_view name, bool hasParam, int param) {
     case Kw::Char:
         if (!chr.hidden) addChar(k.ch);
         break;
+    case Kw::Chftn:
+        // The automatic number of a footnote; the one inside the footnote is skipped
+        // with it.
+        if (!chr.hidden) addText(QString::number(++footnotes_));
+        break;
+    case Kw::ListText:
+        // A paragraph's list label as text, written beside its \pn definition.
+        listTextInBlock_ = true;
+        if (pnLabelInBlock_) st.dest = Dest::Skip;
+        break;
     default:
         break;
     }
+}
+
+QString numberText(int n, char16_t style) {
+    if (style == 'd' || n <= 0) return QString::number(n);
+    if (style == 'A' || style == 'a') {
+        QString s; // A..Z, then AA, BB, ... as word processors count on
+        const int repeat = (n - 1) / 26 + 1;
+        s.fill(QChar(char16_t(style + (n - 1) % 26)), std::min(repeat, 64));
+        return s;
+    }
+    static const std::pair<int, const char*> romans[] = {
+        {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+        {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
+    QString s;
+    for (const auto& [value, digits] : romans) {
+        for (; n >= value; n -= value)
+            s += QLatin1String(digits);
+    }
+    return style == 'i' ? s.toLower() : s;
+}
+
+void Parser::finishPn() {
+    const PnLabel pn = std::move(pn_);
+    pn_ = {};
+    if (pn.kind == PnLabel::Numbered)
+        pnNumber_ = pnPrevNumber_ > 0 ? pnPrevNumber_ + 1 : std::max(pn.start, 1);
+    const State& st = top();
+    if (pn.kind == PnLabel::None || listTextInBlock_ || pnLabelInBlock_ || st.dest != Dest::Text ||
+        st.chr.hidden)
+        return;
+    CharState labelChr = st.chr;
+    if (pn.font >= 0) labelChr.font = pn.font;
+    const int cp = codePageOf(labelChr);
+    QString label = decodeCodePage(pn.before, cp);
+    if (pn.kind == PnLabel::Numbered) label += numberText(pnNumber_, pn.style);
+    label += decodeCodePage(pn.after, cp);
+    if (label.isEmpty()) return;
+    addText(label);
+    addChar('\t');
+    pnLabelInBlock_ = true;
+}
+
+void Parser::addText(QStringView text) {
+    for (QChar c : text)
+        addChar(c.unicode());
 }
 
 int Parser::codePageOf(const CharState& chr) const {
@@ -887,6 +1093,11 @@ void Parser::addChar(char32_t ch) {
     }
     if (ch == 0xFDD0 || ch == 0xFDD1 || ch == 0xFFFC) ch = 0xFFFD;
     const CharState& chr = top().chr;
+    if (ch >= 0xF020 && ch <= 0xF0FF) {
+        // A symbol font's glyph written as \u, the way Windows numbers it.
+        const int cp = codePageOf(chr);
+        if (isSymbolCodePage(cp)) ch = symbolChar(cp, uchar(ch - 0xF000));
+    }
     if (!(chr == runChar_)) {
         flushRun();
         runChar_ = chr;
@@ -939,6 +1150,10 @@ void Parser::paragraph() {
     cursor_.insertBlock(blockFormat(st.para), chr);
     blockPara_ = st.para;
     insertedBlock_ = true;
+    listTextInBlock_ = false;
+    pnLabelInBlock_ = false;
+    pnPrevNumber_ = pnNumber_;
+    pnNumber_ = 0;
 }
 
 void Parser::commitFont() {
@@ -947,8 +1162,9 @@ void Parser::commitFont() {
     if (f.number < 0 || fonts_.size() >= limits_.maxFonts) return;
     Font font;
     font.codePage = f.cpg > 0 ? f.cpg : (f.charset >= 0 ? codePageOfCharset(f.charset) : 0);
-    const int nameCodePage = font.codePage == SymbolCodePage ? 1252 : font.codePage;
+    const int nameCodePage = isSymbolCodePage(font.codePage) ? 1252 : font.codePage;
     font.name = decodeCodePage(f.name, nameCodePage != 0 ? nameCodePage : docCodePage_).trimmed();
+    if (font.codePage == SymbolCodePage) font.codePage = symbolCodePageOfFont(font.name);
     fonts_.insert(f.number, font);
     cachedKey_.reset();
 }

@@ -3,8 +3,9 @@
 //
 // The reader accepts anything: input that is not RTF is reported as such and leaves
 // the target untouched; broken RTF gives whatever text could be read before the fault.
-// Group depth, font and colour tables and picture sizes are bounded, so no input can
-// exhaust the stack or memory.
+// Groups may nest to any depth without recursion; the reader keeps a frame only per
+// change of state, so memory grows with what a file sets, not with how deep it nests.
+// Font and colour tables and picture sizes are bounded.
 #include <QByteArrayView>
 
 class QTextCursor;
@@ -13,7 +14,6 @@ class QTextDocument;
 namespace rtf {
 
 struct ReadLimits {
-    int maxGroupDepth = 200;            // deeper groups are read as skipped destinations
     int maxFonts = 1024;                // further \fonttbl entries are ignored
     int maxColors = 1024;               // further \colortbl entries are ignored
     qint64 maxImagePixels = 25'000'000; // larger pictures are dropped

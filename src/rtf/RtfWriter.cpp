@@ -22,9 +22,12 @@ namespace rtf {
 namespace {
 
 // What the reader's character state will be after the control words written so far.
+// -1 stands for "not said yet": RTF readers disagree on what a run shows that names no
+// font or size (\deff and \fs24 are not honoured by all of them), so every paragraph
+// says both before its first character.
 struct CharKey {
-    int font = 0;
-    int halfPoints = 24;
+    int font = -1;
+    int halfPoints = -1;
     int fg = 0;
     int bg = 0;
     int vertical = 0;
@@ -62,7 +65,7 @@ class Writer {
     int colorIndex(const QBrush& brush);
     void text(QStringView s);
     void image(const QTextImageFormat& f);
-    static void escaped(QByteArray& out, QStringView s, bool fontName);
+    static void escaped(QByteArray& out, QStringView s, qsizetype* unicodeEnd);
 
     const QTextDocument& doc_;
     const int from_;
@@ -77,6 +80,7 @@ class Writer {
     QByteArray body_;
     CharKey current_;
     bool pendingSpace_ = false;
+    qsizetype unicodeEnd_ = -1; // where the last \uN? of the body ends
 };
 
 QByteArray Writer::run() {
@@ -138,6 +142,13 @@ void Writer::block(const QTextBlock& b) {
     if (const int fi = toTwips(bf.textIndent())) control("fi", fi);
     if (const int sb = toTwips(bf.topMargin())) control("sb", sb);
     if (const int sa = toTwips(bf.bottomMargin())) control("sa", sa);
+    // The paragraph's character formatting is a group of its own, started from the
+    // document's defaults: a paragraph read alone (a verse entry, a drawn line) shows as
+    // it does in the whole document, and readers that drop character formatting at
+    // \pard (unrtf) still see every property of every paragraph.
+    body_ += '{';
+    pendingSpace_ = false;
+    current_ = CharKey();
 
     const int blockStart = b.position();
     const int blockEnd = blockStart + b.length() - 1; // position of the paragraph end
@@ -170,9 +181,11 @@ void Writer::block(const QTextBlock& b) {
         // An empty paragraph shows only its paragraph mark, whose format sets its height.
         if (b.length() == 1) switchTo(keyOf(b.charFormat()));
         control("par");
-        body_ += "\r\n";
-        pendingSpace_ = false;
+        body_ += "}\r\n";
+    } else {
+        body_ += '}';
     }
+    pendingSpace_ = false;
 }
 
 CharKey Writer::keyOf(const QTextCharFormat& f) {
@@ -215,7 +228,7 @@ int Writer::fontIndex(const QString& family) {
     // Fonts are told apart by what the font table can say of their names: two families
     // that write alike would read back as one.
     QByteArray name;
-    escaped(name, QStringView(family).trimmed(), true);
+    escaped(name, QStringView(family).trimmed(), nullptr);
     if (name.isEmpty() && !fonts_.isEmpty()) return 0;
     const auto it = fontIndex_.constFind(name);
     if (it != fontIndex_.constEnd()) return *it;
@@ -242,10 +255,12 @@ void Writer::text(QStringView s) {
         body_ += ' ';
         pendingSpace_ = false;
     }
-    escaped(body_, s, false);
+    escaped(body_, s, &unicodeEnd_);
 }
 
-void Writer::escaped(QByteArray& out, QStringView s, bool fontName) {
+// Text when unicodeEnd is given, else a font table entry.
+void Writer::escaped(QByteArray& out, QStringView s, qsizetype* unicodeEnd) {
+    const bool fontName = !unicodeEnd;
     for (QChar qc : s) {
         const char16_t c = qc.unicode();
         if (c == '\\' || c == '{' || c == '}') {
@@ -254,6 +269,9 @@ void Writer::escaped(QByteArray& out, QStringView s, bool fontName) {
         } else if (fontName && c == ';') {
             out += "\\'3b";
         } else if (c >= 0x20 && c < 0x7F) {
+            // unrtf takes all text up to the next space after "\uN?" for the fallback
+            // and drops it; an empty group ends the escape for every reader.
+            if (unicodeEnd && *unicodeEnd == out.size() && c != ' ') out += "{}";
             out += char(c);
         } else if (fontName) {
             // A font table entry is bytes: Windows-1252 or nothing.
@@ -283,6 +301,7 @@ void Writer::escaped(QByteArray& out, QStringView s, bool fontName) {
             out += "\\u";
             out += QByteArray::number(int(qint16(c)));
             out += '?';
+            if (unicodeEnd) *unicodeEnd = out.size();
         }
     }
 }

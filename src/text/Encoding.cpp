@@ -147,6 +147,25 @@ bool isValidUtf8(QByteArrayView bytes) {
     return true;
 }
 
+qsizetype completeUtf8Length(QByteArrayView bytes) {
+    const qsizetype size = bytes.size();
+    // Look back over at most three bytes for the lead byte of the last sequence.
+    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+        const auto c = static_cast<unsigned char>(bytes[size - back]);
+        if ((c & 0xC0) == 0x80) continue; // a continuation byte: keep looking
+        const qsizetype needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return needed > back ? size - back : size;
+    }
+    return size;
+}
+
+qsizetype leadingContinuationBytes(QByteArrayView bytes) {
+    qsizetype n = 0;
+    while (n < 3 && n < bytes.size() && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
+
 QString fromWindows1252(QByteArrayView bytes) {
     QStringDecoder decoder("windows-1252");
     // ICU is part of Debian's Qt; without it there is no converter, and Latin-1 is

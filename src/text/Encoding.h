@@ -9,6 +9,12 @@
 namespace Encoding {
 bool hasUtf8Bom(QByteArrayView bytes);
 bool isValidUtf8(QByteArrayView bytes);
+// The length of `bytes` without a multi-byte sequence that the end cuts short, for a
+// sample taken from the start of a longer file.
+qsizetype completeUtf8Length(QByteArrayView bytes);
+// How many bytes at the start continue a UTF-8 character begun before (0x80-0xBF, at
+// most three): where a piece cut out of UTF-8 text at a byte position really begins.
+qsizetype leadingContinuationBytes(QByteArrayView bytes);
 QString fromWindows1252(QByteArrayView bytes);
 // Characters that Windows-1252 cannot hold become '?'; *lossless tells whether any did.
 QByteArray toWindows1252(QStringView text, bool* lossless = nullptr);
@@ -18,4 +24,4 @@ QString decodeText(QByteArrayView bytes);
 // Any code page by its Windows number (1252, 1251, 932 ...); nullopt-like empty
 // result with *ok = false when no converter exists for it.
 QString fromCodePage(QByteArrayView bytes, int codePage, bool* ok = nullptr);
-}  // namespace Encoding
+} // namespace Encoding

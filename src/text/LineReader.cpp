@@ -6,13 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-// A draw needs only a line or two: start small, so that one draw costs the same in a
-// 1 KiB file and in a 1 GiB one, and grow while no line end turns up.
-constexpr qsizetype FirstChunk = 512;
-constexpr qsizetype LargestChunk = 1024 * 1024;
-} // namespace
-
 bool LineFile::open(const QString& path) {
     close();
     if (!QFileInfo(path).isFile()) return false;
@@ -22,6 +15,7 @@ bool LineFile::open(const QString& path) {
     m_buffer.clear();
     m_bufferPos = 0;
     m_bufferStart = 0;
+    m_scan.reset();
     return true;
 }
 
@@ -44,6 +38,7 @@ bool LineFile::seek(qint64 bytePosition) {
     m_buffer.clear();
     m_bufferPos = 0;
     m_bufferStart = offset;
+    m_scan.reset();
     return true;
 }
 
@@ -64,32 +59,28 @@ bool LineFile::fill(qsizetype chunk) {
 bool LineFile::readLine(QByteArray& line) {
     if (atEnd()) return false;
     qsizetype scanFrom = m_bufferPos;
-    qsizetype chunk = FirstChunk;
-    const auto grow = [&chunk] { chunk = std::min(chunk * 2, LargestChunk); };
+    int reads = 0;
     for (;;) {
-        const char* data = m_buffer.constData();
-        const void* cr = scanFrom < m_buffer.size()
-                             ? std::memchr(data + scanFrom, '\r',
-                                           static_cast<size_t>(m_buffer.size() - scanFrom))
-                             : nullptr;
-        if (cr) {
-            const qsizetype end = static_cast<const char*>(cr) - data;
-            // A CR at the end of the buffer may be followed by an LF in the next chunk.
-            if (end + 1 >= m_buffer.size() && m_bufferStart + m_buffer.size() < m_length) {
+        const qint64 found = m_scan.next(m_buffer.constData(), m_bufferStart,
+                                         m_bufferStart + scanFrom, m_bufferStart + m_buffer.size());
+        if (found >= 0) {
+            const qsizetype end = static_cast<qsizetype>(found - m_bufferStart);
+            const bool cr = m_buffer.at(end) == '\r';
+            // A CR at the end of the buffer may be followed by an LF in the next read.
+            if (cr && end + 1 >= m_buffer.size() && m_bufferStart + m_buffer.size() < m_length) {
                 const qsizetype rel = end - m_bufferPos;
-                if (!fill(chunk)) return false;
+                if (!fill(readSize(reads++))) return false;
                 scanFrom = m_bufferPos + rel;
                 continue;
             }
             line = m_buffer.mid(m_bufferPos, end - m_bufferPos);
             m_bufferPos = end + 1;
-            if (m_bufferPos < m_buffer.size() && m_buffer.at(m_bufferPos) == '\n') ++m_bufferPos;
+            if (cr && m_bufferPos < m_buffer.size() && m_buffer.at(m_bufferPos) == '\n')
+                ++m_bufferPos;
             return true;
         }
         const qsizetype scanned = m_buffer.size() - m_bufferPos;
-        const bool more = fill(chunk);
-        grow();
-        if (!more) {
+        if (!fill(readSize(reads++))) {
             // The last line has no line end.
             line = m_buffer.mid(m_bufferPos);
             m_bufferPos = m_buffer.size();
@@ -103,22 +94,42 @@ qint64 randomBytePosition(qint64 length, float r) {
     return static_cast<qint64>(std::floor(static_cast<double>(length) * r + 1.0));
 }
 
-QByteArray drawRandomLine(LineFile& file, float r) {
-    QByteArray line;
+LineDraw drawLine(LineFile& file, float r) {
+    LineDraw draw;
     file.seek(randomBytePosition(file.length(), r));
-    file.readLine(line); // the rest of the line the position fell in
-    file.readLine(line); // past the end this fails and the rest above stays
-    return line;
+    file.readLine(draw.line);              // the rest of the line the position fell in
+    draw.rest = !file.readLine(draw.line); // past the end this fails and the rest stays
+    return draw;
 }
 
-bool LineFile::startsWithUtf8Bom() {
-    if (!m_file.isOpen() || m_length < 3) return false;
-    char head[3];
-    const qint64 at = m_bufferStart + m_bufferPos;
-    const bool ok = m_file.seek(0) && m_file.read(head, 3) == 3;
-    seek(at + 1);
-    return ok && head[0] == '\xEF' && head[1] == '\xBB' && head[2] == '\xBF';
+std::optional<QByteArray> quickTippRtf(LineFile& file, const std::function<float()>& random) {
+    QByteArray document;
+    QByteArray line;
+    bool header = false;
+    while (!header && file.readLine(line)) {
+        document += line + "\r\n";
+        header = line.contains("\\par");
+    }
+    if (!header) return std::nullopt;
+    document += drawRandomLine(file, random()) + "\r\n}";
+    return document;
 }
+
+QByteArray LineFile::head(qsizetype size) {
+    if (!m_file.isOpen()) return {};
+    // Unbuffered: the QFile position is the end of the buffer, which stays valid.
+    const qint64 at = m_file.pos();
+    QByteArray bytes(static_cast<qsizetype>(std::min<qint64>(size, m_length)), Qt::Uninitialized);
+    const qint64 got = m_file.seek(0) ? m_file.read(bytes.data(), bytes.size()) : -1;
+    m_file.seek(at);
+    bytes.resize(got > 0 ? static_cast<qsizetype>(got) : 0);
+    return bytes;
+}
+
+namespace {
+// How much of the file's start judges its encoding, with the drawn line.
+constexpr qsizetype EncodingSample = 4096;
+} // namespace
 
 VerseDraw drawVerse(const QString& path, float r) {
     VerseDraw draw;
@@ -127,9 +138,23 @@ VerseDraw drawVerse(const QString& path, float r) {
     draw.opened = true;
     if (file.atEnd()) return draw;
     draw.empty = false;
-    const bool bom = file.startsWithUtf8Bom();
-    const QByteArray line = drawRandomLine(file, r);
-    const bool utf8 = bom || Encoding::isValidUtf8(line);
+    const QByteArray start = file.head(EncodingSample);
+    const bool bom = Encoding::hasUtf8Bom(start);
+    // A sample cut short may end inside a character; only whole characters are judged.
+    const bool startUtf8 = start.size() < file.length()
+                               ? Encoding::isValidUtf8(QByteArrayView(start).first(
+                                     Encoding::completeUtf8Length(start)))
+                               : Encoding::isValidUtf8(start);
+    const LineDraw drawn = drawLine(file, r);
+    QByteArrayView line(drawn.line);
+    // A whole line begins after a line end, so on a character boundary; only the rest
+    // of the last line can begin inside a character (or inside the byte-order mark).
+    const qsizetype inside = drawn.rest ? Encoding::leadingContinuationBytes(line) : 0;
+    const bool utf8 = bom || (startUtf8 && Encoding::isValidUtf8(line.sliced(inside)));
+    if (utf8) {
+        line = line.sliced(inside);
+        if (Encoding::hasUtf8Bom(line)) line = line.sliced(3);
+    }
     draw.line = utf8 ? QString::fromUtf8(line) : Encoding::fromWindows1252(line);
     return draw;
 }

@@ -192,17 +192,55 @@ TEST_F(RichTextViewTest, FontSizeLimits) {
     // A new size applies to text already there.
     view.setTextRtf(QStringLiteral("{\\rtf1\\fs40 a\\par\\fs20 b}"));
     ASSERT_TRUE(view.setFontSize(9));
-    EXPECT_EQ(view.textRtf().count(QStringLiteral("\\fs18")), 1);
-    EXPECT_FALSE(view.textRtf().contains(QStringLiteral("\\fs40")));
+    // Each paragraph states its size, and both state the new one.
+    EXPECT_EQ(view.textRtf().count(QStringLiteral("\\fs18")), 2);
+    EXPECT_EQ(view.textRtf().count(QStringLiteral("\\fs")), 2);
     view.setFontName(QStringLiteral("Courier"));
     EXPECT_EQ(view.fontName(), QStringLiteral("Courier"));
     EXPECT_TRUE(view.textRtf().contains(QStringLiteral("Courier;")));
 }
 
+// No document the view shows keeps an undo history: neither its first one nor one it
+// read, whether it read it while shown or while hidden (then it is handed over when the
+// view is shown), nor after the edits that cut a verse file apart.
 TEST_F(RichTextViewTest, UndoIsOff) {
-    EXPECT_FALSE(view.document()->isUndoRedoEnabled());
-    view.setTextRtf(QStringLiteral("{\\rtf1 a}"));
-    EXPECT_FALSE(view.document()->isUndoRedoEnabled());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("a.rtf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1 a\\par b\\par c}");
+    file.close();
+
+    struct Case {
+        const char* name;
+        void (*fill)(RichTextView&, const QString& path);
+    } cases[] = {
+        {"new", [](RichTextView&, const QString&) {}},
+        {"setText", [](RichTextView& v, const QString&) { v.setText(QStringLiteral("a\nb")); }},
+        {"setTextRtf", [](RichTextView& v,
+                          const QString&) { v.setTextRtf(QStringLiteral("{\\rtf1 a\\par b}")); }},
+        {"loadFile", [](RichTextView& v, const QString& p) { ASSERT_TRUE(v.loadFile(p)); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool shownFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (shownFirst ? ", shown" : ", hidden"));
+            RichTextView v;
+            if (shownFirst) v.show();
+            c.fill(v, path);
+            v.removeLeadingParagraphs(1);
+            v.show(); // a document read while hidden is handed over now
+            const QTextDocument* shown = v.document();
+            EXPECT_FALSE(shown->isUndoRedoEnabled());
+            v.setSelStart(0);
+            v.setSelLength(1);
+            v.setSelRtf(QStringLiteral("{\\rtf1 x}"));
+            v.setFontSize(15);
+            EXPECT_EQ(v.document(), shown);
+            EXPECT_EQ(shown->availableUndoSteps(), 0);
+            EXPECT_FALSE(v.document()->isUndoAvailable());
+        }
+    }
 }
 
 } // namespace

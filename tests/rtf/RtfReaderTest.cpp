@@ -62,7 +62,54 @@ const TextCase textCases[] = {
     {"double byte split over two hex escapes",
      R"({\rtf1\ansi{\fonttbl{\f0\fcharset128 MS Mincho;}}\f0\'82\'a0\'82\'a2})", u"\u3042\u3044"},
     {"symbol font not Windows-1252",
-     R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}\f1\'61\'b7\f0 a})", u"\uf061\uf0b7a"},
+     R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}\f1\'61\'b7\f0 a})", u"\u03b1\u2022a"},
+    // Symbol and Wingdings glyphs mean characters; other symbol fonts keep Windows' numbers.
+    {"symbol bullet before a tab",
+     R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}\f0 {\f1 \'b7}\tab Punkt\par})",
+     u"\u2022\tPunkt|"},
+    {"symbol greek and mathematics",
+     R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}}\f1 abpW\'a5\'b9\'d6\'b3\'ae})",
+     u"\u03b1\u03b2\u03c0\u03a9\u221e\u2260\u221a\u2265\u2192"},
+    {"symbol glyph as u",
+     R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}}{\f1\u61623?\u-3913?}\u61623?})",
+     u"\u2022\u2022\uf0b7"},
+    {"wingdings bullets",
+     R"({\rtf1{\fonttbl{\f2\fnil\fcharset2 Wingdings;}}\f2\'a7\'d8\'fc\'6c\'71\'ff})",
+     u"\u25aa\u27a2\u2713\u25cf\u2751\uf0ff"},
+    {"other symbol font keeps glyph numbers",
+     R"({\rtf1{\fonttbl{\f3\fcharset2 Webdings;}}\f3\'61})", u"\uf061"},
+    {"listtext bullet",
+     R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}\pard{\listtext\f1\'b7\tab}Eins\par})",
+     u"\u2022\tEins|"},
+    // Mac code pages and charsets; the bytes' meaning is checked against iconv and Python.
+    {"mac japanese",
+     R"({\rtf1\mac\ansicpg10001{\fonttbl\f0\fnil\fcharset78 HiraKakuPro-W3;}\f0 \'82\'cd\'82\'b6\'82\'df\'82\'c9\par})",
+     u"\u306f\u3058\u3081\u306b|"},
+    {"mac charsets",
+     R"({\rtf1\mac{\fonttbl{\f0\fcharset89 C;}{\f1\fcharset85 G;}{\f2\fcharset88 E;}{\f3\fcharset79 K;}{\f4\fcharset86 T;}}\f0\'80\f1\'e1\f2\'de\f3\'b0\'a1\f4\'dc})",
+     u"\u0410\u03b1\u0159\uac00\u0130"},
+    {"mac icelandic", R"({\rtf1\mac\ansicpg10079 \'a0\'dc\'de\'80})", u"\u00dd\u00d0\u00de\u00c4"},
+    // Automatic footnote numbers count through the document; footnotes stay out.
+    {"footnote reference numbers",
+     R"({\rtf1 Vers{\super\chftn}{\footnote {\super\chftn} Fu\'dfnote}\par b{\super\chftn}{\*\footnote\chftn x}})",
+     u"Vers1|b2"},
+    // Old-style list labels made from their \pn definition, once.
+    {"pn bullet label",
+     R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}}\pard{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'B7}}Eins\par})",
+     u"\u2022\tEins|"},
+    {"pn bullet text", R"({\rtf1\pard{\*\pn\pnlvlblt{\pntxtb a.}}Eins\par})", u"a.\tEins|"},
+    {"pn numbers count on",
+     R"({\rtf1\pard{\*\pn\pnlvlbody\pndec\pnstart3{\pntxta )}}x\par{\*\pn\pnlvlbody\pndec\pnstart3{\pntxta )}}y\par\pard z\par{\*\pn\pnlvlbody\pnlcltr\pnstart1{\pntxta .}}w\par{\pn\pnlvlbody\pnucrm{\pntxtb (}{\pntxta )}}v})",
+     u"3)\tx|4)\ty|z|a.\tw|(II)\tv"},
+    {"pntext not doubled",
+     R"({\rtf1{\fonttbl{\f1\fcharset2 Symbol;}}\pard{\pntext\f1\'b7\tab}{\*\pn\pnlvlblt\pnf1{\pntxtb\'b7}}Eins\par\pard{\*\pn\pnlvlblt\pnf1{\pntxtb\'b7}}{\pntext\f1\'b7\tab}Zwei\par})",
+     u"\u2022\tEins|\u2022\tZwei|"},
+    // A nested table's row ends inside its properties; \nonesttables is the stand-in for
+    // readers without nested tables.
+    {"nested table",
+     R"({\rtf1\trowd\cellx4000\pard\intbl A\par\itap2 Innen\nestcell Zwei\nestcell{\*\nesttableprops\trowd\cellx2000\cellx4000\nestrow}{\nonesttables Innen Zwei\par}\pard\intbl\itap1\cell B\cell\row})",
+     u"A|Innen\tZwei\t|\tB\t|"},
+    {"brace ends u fallback skip", R"({\rtf1{\b\u8364}y})", u"\u20acy"},
     {"u with uc1 skips one", R"({\rtf1\uc1\u8364?x})", u"\u20acx"},
     {"uc defaults to 1", R"({\rtf1\u8364?x})", u"\u20acx"},
     {"u with uc0 skips none", R"({\rtf1\uc0\u8364 x})", u"\u20acx"},
@@ -242,11 +289,19 @@ TEST_F(RtfReader, Pictures) {
 TEST_F(RtfReader, AdversarialInput) {
     const QByteArray deep =
         "{\\rtf1 a" + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "b}";
-    EXPECT_EQ(text(deep), QStringLiteral("ab"));
+    EXPECT_EQ(text(deep), QStringLiteral("axb"));
 
     const QByteArray deepUnclosed = "{\\rtf1 a" + QByteArray(100000, '{') + "x";
     EXPECT_EQ(paragraphs(*read(deepUnclosed, rtf::ReadStatus::Truncated)).join(u'|'),
-              QStringLiteral("a"));
+              QStringLiteral("ax"));
+
+    // A change of format in every one of 100,000 groups: each level keeps its own.
+    QByteArray deepFormats = "{\\rtf1 ";
+    for (int i = 0; i < 100000; ++i)
+        deepFormats += i % 2 ? "{\\b0 " : "{\\b ";
+    deepFormats += "X" + QByteArray(99999, '}') + "y}z}";
+    EXPECT_EQ(text(deepFormats), QStringLiteral("Xyz"));
+    EXPECT_FALSE(formatOfX(deepFormats).fontWeight() >= QFont::DemiBold);
 
     EXPECT_EQ(
         paragraphs(*read("{\\rtf1 a\\bin2147483647 xyz", rtf::ReadStatus::Truncated)).join(u'|'),
@@ -277,6 +332,22 @@ TEST_F(RtfReader, AdversarialInput) {
     fonts += "}\\f4999 X}";
     const QStringList fams = formatOfX(fonts).fontFamilies().toStringList();
     EXPECT_TRUE(fams.isEmpty());
+}
+
+// Real files nest thousands of groups deep; their text and formats are all read.
+TEST_F(RtfReader, DeepGroupsKeepTheirText) {
+    const QByteArray outlook =
+        "{\\rtf1\\ansi " + QByteArray(3000, '{') + "tief" + QByteArray(3000, '}') + " flach\\par}";
+    EXPECT_EQ(text(outlook), QStringLiteral("tief flach|"));
+
+    auto doc =
+        read("{\\rtf1 a{\\b" + QByteArray(5000, '{') + "{\\b0 n}X" + QByteArray(5000, '}') + "}c}");
+    EXPECT_EQ(paragraphs(*doc).join(u'|'), QStringLiteral("anXc"));
+    const QString d = rtftest::describe(*doc);
+    EXPECT_TRUE(d.contains(QStringLiteral(" 12 v0 -/-}an")) &&
+                d.contains(QStringLiteral(" 12b v0 -/-}X")) &&
+                d.contains(QStringLiteral(" 12 v0 -/-}c")))
+        << d.toStdString();
 }
 
 TEST_F(RtfReader, InsertAtCursorReplacesSelection) {

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextImageFormat>
 #include <QUrl>
@@ -69,13 +70,14 @@ const WriteCase writeCases[] = {
     {R"({\rtf1 a\line b\tab c})", R"(a\line b\tab c)"},
     {R"({\rtf1 \{\}\\})", R"(\{\}\\)"},
     {R"({\rtf1 a\~b\-c\_d})", R"(a\~b\-c\_d)"},
-    {R"({\rtf1 a\par b})", "a\\par\r\n\\pard b}"},
+    {R"({\rtf1 a\par b})", "a\\par}\r\n\\pard{\\f0\\fs24 b}}"},
     {R"({\rtf1\qc\li720\fi-360\sb120 a\par})", R"(\pard\qc\li720\fi-360\sb120)"},
     {R"({\rtf1\b\i\ul\strike x})", R"(\b\i\ul\strike x)"},
     {R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 Times;}}\f1 x})", R"({\f1\fnil\fcharset0 Times;})"},
     {R"({\rtf1{\fonttbl{\f0 Odd\{\}\'3b;}}\f0 x})", R"(Odd\{\}\'3b;)"},
     {R"({\rtf1{\colortbl;\red1\green2\blue3;}\cf1 x})", R"({\colortbl ;\red1\green2\blue3;})"},
     {R"({\rtf1\super x\nosupersub y})", R"(\super x\nosupersub y)"},
+    {R"({\rtf1 \u937?mega \u937? x\u937?\u937?.})", R"(\u937?{}mega \u937? x\u937?\u937?{}.)"},
 };
 
 TEST_F(RtfWriter, ControlWords) {
@@ -104,7 +106,31 @@ TEST_F(RtfWriter, EveryParagraphStartsWithPardAndEndsWithPar) {
     auto doc = read(R"({\rtf1 a\par\par b})");
     const QByteArray written = rtf::write(*doc);
     EXPECT_EQ(written.count("\\pard"), doc->blockCount());
-    EXPECT_EQ(written.count("\\par\r\n"), doc->blockCount() - 1);
+    EXPECT_EQ(written.count("\\par}\r\n"), doc->blockCount() - 1);
+}
+
+// Readers differ in what a run shows that names no font or size, and some drop the
+// character formatting at \pard: each paragraph is a group that names both first.
+TEST_F(RtfWriter, EveryParagraphNamesItsFontAndSize) {
+    static const QRegularExpression paragraph(QStringLiteral(R"(\\pard(\\[a-z]+-?\d*)*(.{0,12}))"));
+    static const QRegularExpression start(
+        QStringLiteral(R"(^(\{\\f\d+\\fs\d+[\\ ]|\{\}|\{\{\\pict))"));
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        auto doc = read(rtftest::fixture(f.name));
+        doc->setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 12));
+        const QString written = QString::fromLatin1(rtf::write(*doc));
+        EXPECT_TRUE(written.contains(
+            QStringLiteral("\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Liberation Sans;}")));
+        qsizetype n = 0;
+        for (auto it = paragraph.globalMatch(written); it.hasNext(); ++n) {
+            const QString after = it.next().captured(2);
+            EXPECT_TRUE(start.match(after).hasMatch()) << after.toStdString();
+        }
+        // An empty last paragraph has nothing to write: the \\par before it makes it.
+        const bool emptyLast = doc->blockCount() > 1 && doc->lastBlock().length() == 1;
+        EXPECT_EQ(n, doc->blockCount() - (emptyLast ? 1 : 0)) << written.toStdString();
+    }
 }
 
 // A range is a document of its own: only the fonts it uses, its paragraph ends only.

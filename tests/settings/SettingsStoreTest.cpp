@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,6 +95,12 @@ TEST_F(SettingsStoreTest, AwkwardNamesAndValuesSurviveARestartUnchanged) {
         odd += QStringLiteral("ende");
         ASSERT_TRUE(store.write("Optionen", odd, odd));
         expected["Optionen"].append({odd, odd});
+        // A byte-order mark counts only at the start of the file, not at that of a line.
+        const QString mark(QChar(0xFEFF));
+        for (const QString& key : {mark, mark + "Marke"}) {
+            ASSERT_TRUE(store.write("Optionen", key, mark));
+            expected["Optionen"].append({key, mark});
+        }
     }
     SettingsStore reopened(folder());
     EXPECT_FALSE(reopened.hadBrokenFile());
@@ -294,11 +301,74 @@ TEST_F(SettingsStoreTest, HandEditedFileReads) {
     EXPECT_EQ(store.listSection("Merk_Liste"), (Pairs{{"Recent1", "/tmp/a=b.txt"}}));
 }
 
-class BrokenFileTest : public SettingsStoreTest,
-                       public ::testing::WithParamInterface<const char*> {};
+// One row per fixture with lines the reader cannot take: what the store keeps, which
+// lines it passes over, and the file after the next write.
+struct PartlyBrokenRow {
+    const char* fixture;
+    Pairs optionen;
+    Pairs merkListe;
+    QList<qsizetype> skipped;
+    const char* named; // how the message names the first skipped line
+    const char* afterWrite;
+};
 
-TEST_P(BrokenFileTest, GivesDefaultsSaysSoAndKeepsTheFileBeforeTheFirstWrite) {
-    const QByteArray original = readAll(QString(TAVELIN_TEST_DATA "/settings/") + GetParam());
+const PartlyBrokenRow partlyBrokenRows[] = {
+    {"broken-no-equals.conf",
+     {{"Sekunden", "30"}, {"QuickTipp", "0"}},
+     {},
+     {3},
+     "Zeile 3 „Diese Zeile hat kein Gleichheitszeichen“",
+     "[Optionen]\nSekunden=30\nQuickTipp=0\nDesign=2\n"},
+    {"broken-latin1.conf",
+     {{"Sekunden", "30"}, {"QuickTipp", "0"}},
+     {},
+     {3},
+     "Zeile 3 „FensterPosH\uFFFDhe=4500“",
+     "[Optionen]\nSekunden=30\nQuickTipp=0\nDesign=2\n"},
+    {"broken-escape.conf",
+     {{"Sekunden", "30"}, {"QuickTipp", "0"}},
+     {},
+     {3},
+     "Zeile 3 „letzte Datei=C:\\Verse\\Advent.txt“",
+     "[Optionen]\nSekunden=30\nQuickTipp=0\nDesign=2\n"},
+    {"broken-key-escape.conf",
+     {{"Sekunden", "30"}, {"QuickTipp", "0"}},
+     {},
+     {3},
+     "Zeile 3 „Musik\\Datei=/home/anna/Musik/Advent.wav“",
+     "[Optionen]\nSekunden=30\nQuickTipp=0\nDesign=2\n"},
+    {"broken-key-before-section.conf",
+     {{"QuickTipp", "0"}},
+     {},
+     {1},
+     "Zeile 1 „Sekunden=30“",
+     "[Optionen]\nQuickTipp=0\nDesign=2\n"},
+    // The keys below a section name that cannot be read belong to no known section:
+    // they must not slip into the section before.
+    {"broken-header.conf",
+     {},
+     {{"Recent1", "/home/anna/Verse/Advent.txt"}},
+     {1, 2},
+     "Zeile 1 „[Optionen“",
+     "[Merk_Liste]\nRecent1=/home/anna/Verse/Advent.txt\n\n[Optionen]\nDesign=2\n"},
+    {"broken-escaped-bracket.conf",
+     {{"Sekunden", "30"}},
+     {},
+     {3, 4},
+     "Zeile 3 „[Merk_Liste\\]“",
+     "[Optionen]\nSekunden=30\nDesign=2\n"},
+};
+
+void PrintTo(const PartlyBrokenRow& row, std::ostream* os) {
+    *os << row.fixture;
+}
+
+class PartlyBrokenFileTest : public SettingsStoreTest,
+                             public ::testing::WithParamInterface<PartlyBrokenRow> {};
+
+TEST_P(PartlyBrokenFileTest, KeepsTheReadableKeysAndDropsTheBadLinesAtTheNextWrite) {
+    const PartlyBrokenRow& row = GetParam();
+    const QByteArray original = readAll(QString(TAVELIN_TEST_DATA "/settings/") + row.fixture);
     ASSERT_FALSE(original.isEmpty());
     QDir().mkpath(folder());
     writeAll(confPath(), original);
@@ -310,10 +380,93 @@ TEST_P(BrokenFileTest, GivesDefaultsSaysSoAndKeepsTheFileBeforeTheFirstWrite) {
         writeAll(earlier.last(), "frühere Kopie");
     }
 
+    // Two starts on the same file: both keep every readable key.
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        testing::internal::CaptureStderr();
+        SettingsStore store(folder());
+        EXPECT_EQ(store.listSection("Optionen"), row.optionen);
+        EXPECT_EQ(store.listSection("Merk_Liste"), row.merkListe);
+        EXPECT_TRUE(store.hadBrokenFile());
+        EXPECT_EQ(store.skippedLines(), row.skipped);
+        EXPECT_EQ(readAll(confPath()), original) << "nothing may touch the file before a write";
+        if (start == 2) {
+            EXPECT_TRUE(store.write("Optionen", "Design", "2"));
+        }
+        const QString message = QString::fromStdString(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(message.count(u'\n'), 1) << qPrintable(message);
+        EXPECT_TRUE(message.contains(QString::fromUtf8(row.named))) << qPrintable(message);
+        EXPECT_TRUE(message.contains(confPath())) << qPrintable(message);
+        EXPECT_TRUE(message.contains(".unreadable-")) << qPrintable(message);
+    }
+
+    EXPECT_EQ(QString::fromUtf8(readAll(confPath())), QString::fromUtf8(row.afterWrite));
+    QStringList copies = QDir(folder()).entryList({"Tavelin.conf.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 3) << qPrintable(copies.join(' '));
+    for (const QString& e : earlier) {
+        EXPECT_EQ(readAll(e), "frühere Kopie");
+        copies.removeAll(QFileInfo(e).fileName());
+    }
+    EXPECT_EQ(readAll(folder() + '/' + copies.value(0)), original);
+
+    testing::internal::CaptureStderr();
+    SettingsStore reopened(folder());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(reopened.hadBrokenFile());
+    EXPECT_TRUE(reopened.skippedLines().isEmpty());
+    EXPECT_EQ(reopened.listSection("Optionen"), row.optionen + Pairs({{"Design", "2"}}));
+    EXPECT_EQ(reopened.listSection("Merk_Liste"), row.merkListe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, PartlyBrokenFileTest, ::testing::ValuesIn(partlyBrokenRows),
+                         [](const auto& info) {
+                             std::string name = info.param.fixture;
+                             name = name.substr(0, name.find('.'));
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST_F(SettingsStoreTest, ManySkippedLinesMakeOneShortMessage) {
+    QDir().mkpath(folder());
+    const QByteArray longLine = "Sehr lange Zeile " + QByteArray(500, 'x');
+    writeAll(confPath(), "[Optionen]\nSekunden=30\n" + longLine +
+                             "\nmit \x1b[31mSteuerzeichen\nnoch eine\nund eine\nletzte\n"
+                             "QuickTipp=0\n");
+    testing::internal::CaptureStderr();
+    SettingsStore store(folder());
+    const QString message = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(store.listSection("Optionen"), (Pairs{{"Sekunden", "30"}, {"QuickTipp", "0"}}));
+    EXPECT_EQ(store.skippedLines(), (QList<qsizetype>{3, 4, 5, 6, 7}));
+    EXPECT_EQ(message.count(u'\n'), 1) << qPrintable(message);
+    EXPECT_TRUE(message.contains("5 Zeilen")) << qPrintable(message);
+    EXPECT_TRUE(message.contains("Zeile 3 „Sehr lange Zeile xxx")) << qPrintable(message);
+    EXPECT_TRUE(message.contains("…“")) << qPrintable(message);
+    EXPECT_FALSE(message.contains(QString(60, u'x'))) << qPrintable(message);
+    EXPECT_TRUE(message.contains("Zeile 4 „mit \uFFFD[31mSteuerzeichen“")) << qPrintable(message);
+    EXPECT_FALSE(message.contains(u'\x1b'));
+    EXPECT_TRUE(message.contains("Zeile 5 „noch eine“")) << qPrintable(message);
+    EXPECT_FALSE(message.contains("Zeile 6")) << qPrintable(message);
+    EXPECT_TRUE(message.contains("und 2 weitere")) << qPrintable(message);
+}
+
+// A file with a NUL byte is no text file: even the lines that look like settings are
+// not taken from it.
+TEST_F(SettingsStoreTest, FileThatIsNoTextGivesDefaultsSaysSoAndIsKeptBeforeTheFirstWrite) {
+    const QByteArray original("[Optionen]\nSekunden=30\n\0\x01\x02\xff\xfe=\n", 30);
+    QDir().mkpath(folder());
+    writeAll(confPath(), original);
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList earlier;
+    for (int s = 0; s <= 1; ++s) {
+        earlier << confPath() + ".unreadable-" + now.addSecs(s).toString("yyyyMMdd-HHmmss");
+        writeAll(earlier.last(), "frühere Kopie");
+    }
+
     testing::internal::CaptureStderr();
     SettingsStore store(folder());
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(store.hadBrokenFile());
+    EXPECT_TRUE(store.skippedLines().isEmpty());
     EXPECT_NE(message.find(confPath().toStdString()), std::string::npos) << message;
     EXPECT_NE(message.find(".unreadable-"), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
@@ -338,11 +491,6 @@ TEST_P(BrokenFileTest, GivesDefaultsSaysSoAndKeepsTheFileBeforeTheFirstWrite) {
     EXPECT_FALSE(reopened.hadBrokenFile());
     EXPECT_EQ(reopened.listSection("Optionen"), (Pairs{{"QuickTipp", "0"}, {"Sekunden", "5"}}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenFileTest,
-                         ::testing::Values("broken-no-equals.conf", "broken-latin1.conf",
-                                           "broken-key-before-section.conf", "broken-escape.conf",
-                                           "broken-header.conf", "broken-escaped-bracket.conf"));
 
 TEST_F(SettingsStoreTest, FileThatCannotBeOpenedIsMovedAsideNotDestroyed) {
     // A folder where the file belongs cannot be read even by root.

@@ -54,8 +54,9 @@ bool Reading::readStep(qsizetype count) {
     m_state.SearchFlag = -1;
     if (m_state.Zähler > 50) {
         m_state.Zähler = 0;
-        // Panel 2 is written when a person can see it: at each event processing.
-        m_view.setPanel2(QString::number(count));
+        // The count of panel 2 reaches the screen here, when events run, and not at
+        // every processing either (see IFrmTipView::showPanel2Count).
+        m_view.showPanel2Count();
         m_services.events->processEvents();
         m_state.retval = 1;
     }
@@ -96,6 +97,7 @@ bool Reading::readPlainText(bool& unreadable) {
     const bool completed = forEachLine(*bytes, [&](qsizetype start, qsizetype length) {
         if (start == 0 && skip > 0) start = skip, length -= skip;
         m_state.Verse.appendLine(buffer, start, length);
+        m_view.setPanel2Count(m_state.Verse.count());
         return readStep(m_state.Verse.count());
     });
     if (completed) m_view.setPanel2(QString::number(m_state.Verse.count()));
@@ -111,17 +113,11 @@ bool Reading::readRtf() {
         QByteArray buffer;
         bool headerFound = false;
         if (file.open(m_state.Buch)) {
-            QByteArray line;
-            while (file.readLine(line)) {
-                buffer += line + "\r\n";
-                if (line.contains("\\par")) {
-                    headerFound = true;
-                    break;
-                }
-            }
+            const auto document = quickTippRtf(file, [this] { return m_services.random->next(); });
+            headerFound = document.has_value();
+            if (headerFound) buffer = *document;
         }
         if (headerFound) {
-            buffer += drawRandomLine(file, m_services.random->next()) + "\r\n}";
             // The scratch file is for other programs; the view is loaded from memory,
             // so a program folder that cannot be written still shows the verse.
             Files::writeFileAtomically(scratchRtfPath(), buffer);
@@ -165,6 +161,7 @@ bool Reading::splitRtfParagraphs() {
             m_state.Verse.append(m_text1->paragraphRtf(taken));
             ++taken;
         }
+        m_view.setPanel2Count(m_state.Verse.count());
         if (!readStep(m_state.Verse.count())) {
             completed = false;
             break;
