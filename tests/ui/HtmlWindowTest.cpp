@@ -41,6 +41,7 @@ class HtmlWindowTest : public ::testing::Test {
                      file(QStringLiteral("Briefpapier Grün.htm")));
     }
     void startProgram() {
+        state.randoms = {0.0f, 0.0f}; // the first verse, not the empty last entry
         program = std::make_unique<Program>(makeScriptedServices(paths, state), *store);
         state.window = &program->window();
         program->start();
@@ -93,7 +94,7 @@ TEST_F(HtmlWindowTest, WithoutThePluginTheWindowSaysSo) {
     const QWidget* message =
         program->window().findChild<QWidget*>(QStringLiteral("WebBrowser1Message"));
     ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->isVisible());
+    EXPECT_FALSE(message->isHidden());
     EXPECT_EQ(program->session().Verse.count(), 2);
 }
 

@@ -193,9 +193,11 @@ class QtBrowserView : public QObject, public IBrowserView {
             message->setWordWrap(true);
             message->setAlignment(Qt::AlignCenter);
             m_container->layout()->addWidget(message);
+            message->show();
             return;
         }
         m_container->layout()->addWidget(m_engine->widget());
+        m_engine->widget()->show();
         m_engine->setLoadFinished([this](bool) {
             m_loaded = true;
             m_pageShown = true;
