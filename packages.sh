@@ -6,10 +6,14 @@
 # Qt 6.4's music player plays through GStreamer on Debian, and without its plugins
 # (playbin from -base; wav, mp3, flac and the PulseAudio/PipeWire sink from -good)
 # the player crashes instead of playing.
+# The HTML window's browser view is Qt WebEngine (loaded from a plugin of the program
+# only when a page is shown); at run time it needs its helper process and its
+# resources, named here although qt6-webengine-dev pulls them in.
 TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev libarchive-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    fonts-liberation fonts-dejavu-core)
+    fonts-liberation fonts-dejavu-core
+    qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data)
 # To build and run the tests: GoogleTest, clang with its sanitizer and libFuzzer
 # runtimes, an X server for the windows, unrtf as a second RTF reader,
 # desktop-file-validate to check the shortcut files, zip and 7z to make the archives

@@ -3,7 +3,8 @@
 # that test.sh starts (xcb under Xvfb), and never beside another window test, so that
 # focus and key delivery are its own. The others need no window and run offscreen.
 find_package(GTest REQUIRED)
-set(TAVELIN_WINDOW_TEST_ENV "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8")
+# The web engine refuses its sandbox as root, which the tests and CI run as.
+set(TAVELIN_WINDOW_TEST_ENV "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8;QTWEBENGINE_DISABLE_SANDBOX=1")
 function(tavelin_window_test_properties test)
     set_tests_properties(${test} PROPERTIES
         ENVIRONMENT "${TAVELIN_WINDOW_TEST_ENV}" RESOURCE_LOCK x-display)

@@ -85,8 +85,10 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     StatusBar1* statusBar1() const { return m_statusBar; }
     bool busy() const { return m_busy; }
     bool picture1Visible() const { return m_picture1Visible; }
-    bool browserVisible() const { return m_browserVisible; }
+    bool browserVisible() const override { return m_browserVisible; }
     QString browserPath() const { return m_browserPath; }
+    // The container of the browser view; the browser service fills it.
+    QWidget* browserContainer() const { return m_webBrowser1; }
     QStringList menuNames() const;
     QAction* menuAction(const QString& name) const;
     bool menuChecked(const QString& name) const;

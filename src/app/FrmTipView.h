@@ -43,6 +43,7 @@ class IFrmTipView {
     virtual void setText1Visible(bool visible) = 0;
     virtual void setPicture1Visible(bool visible) = 0;
     virtual void setBrowserVisible(bool visible) = 0;
+    virtual bool browserVisible() const = 0;
 
     // Image controls and the two designs (first picture 101 grey, 112 yellow).
     virtual void setImageVisible(Control image, bool visible) = 0;

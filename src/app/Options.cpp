@@ -37,6 +37,10 @@ qint64 Options::readWhole(const StrictSetting& s) const {
     return m_store.readWhole(s.section, s.key, s.def);
 }
 
+bool Options::contains(const TextSetting& s) const {
+    return m_store.contains(s.section, s.key);
+}
+
 bool Options::write(const TextSetting& s, const QString& value) {
     return m_store.write(s.section, s.key, value);
 }

@@ -62,6 +62,9 @@ inline const NumberSetting Design{Section::Optionen, QStringLiteral("Design"), 0
 inline const NumberSetting Briefpapierwechsel{Section::Optionen,
                                               QStringLiteral("HTML-Briefpapierwechsel autom."), 0};
 inline const NumberSetting Bildübergang{Section::Optionen, QStringLiteral("Bildübergang"), 0};
+// The chosen stationery page of the HTML window (a full path or "Original").
+inline const TextSetting HtmlBriefpapier{Section::Optionen, QStringLiteral("HTML-Briefpapier"),
+                                         QStringLiteral("kein Briefpapier")};
 // Text sizes of the three kinds of file.
 inline const StrictSetting NurTextSchriftgröße{Section::Optionen,
                                                QStringLiteral("Nur-Text Schriftgröße"), 10};
@@ -86,6 +89,8 @@ class Options {
     std::optional<qint16> readInt16(const StrictSetting& s) const;
     // The whole-number rule on a strict setting, where only whole numbers are shown.
     qint64 readWhole(const StrictSetting& s) const;
+    // Whether the key is stored at all (some reads tell a missing key from any value).
+    bool contains(const TextSetting& s) const;
 
     // False when the store could not be written (the value still counts for this run).
     bool write(const TextSetting& s, const QString& value);

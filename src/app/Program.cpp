@@ -3,20 +3,23 @@
 Program::Program(Services services, SettingsStore& store)
     : m_services(std::move(services)), m_options(store), m_timer1(m_services.makeTimer()),
       m_window(std::make_unique<FrmTip>(m_services.frame)),
-      m_display(m_state, m_options, *m_window, m_services),
+      m_display(m_state, m_options, *m_window, m_services, m_htmlPage),
       m_music(m_options, *m_window, m_services),
       m_menus(m_state, m_options, *m_window, m_services, *m_timer1, m_music, m_display),
       m_navigation(m_state, m_options, *m_window, m_services, m_commands, *m_timer1, m_reading,
                    m_display),
       m_reading(m_state, m_options, *m_window, m_services, m_commands, m_navigation, m_display,
-                m_menus),
+                m_menus, m_stationery),
       m_recent(m_state, m_options, *m_window), m_shortcuts(*m_window, m_services),
       m_sample(m_state, *m_window, m_services, m_reading), m_imageButtons(*m_window),
       m_keys(m_state, *m_window, *m_timer1),
       m_startUp(m_state, m_options, *m_window, m_services, m_reading, m_navigation, m_menus,
-                m_music, m_shortcuts, m_recent) {
+                m_music, m_shortcuts, m_recent),
+      m_stationery(m_state, m_options, *m_window, m_services, m_menus, m_display),
+      m_htmlPage(m_state, m_options, m_services, m_stationery), m_helpAndCopy(*m_window, m_services) {
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
+    if (m_services.browser) m_services.browser->attach(m_window->browserContainer());
     wireHandlers();
 }
 
@@ -75,6 +78,17 @@ void Program::wireHandlers() {
     on(Menu::mnuBeispieltext, [this] { m_sample.mnuBeispieltext_Click(); });
     onControl(Control::Picture2A, [this] { m_music.Picture2A_Click(); });
     onControl(Control::Picture2, [this] { m_music.Picture2_Click(); });
+    on(Menu::mnuHTMHintergrund, [this] { m_stationery.mnuHTMHintergrund_Click(); });
+    on(Menu::mnuHTMHintergrundStandard, [this] { m_stationery.mnuHTMHintergrundStandard_Click(); });
+    on(Menu::mnuBriefpapierwechselautom, [this] { m_stationery.mnuBriefpapierwechselautom_Click(); });
+    for (int t : {5, 6, 12, 23}) {
+        const Menu entry = mnuBildübergang(t);
+        on(entry, [this, entry, t] {
+            m_menus.toggleOption(entry, Setting::Bildübergang, QString::number(t));
+        });
+    }
+    on(Menu::mnuHilfe2, [this] { m_helpAndCopy.mnuHilfe2_Click(); });
+    on(Menu::mnuKopieren, [this] { m_helpAndCopy.mnuKopieren_Click(); });
 
     FrmTipHandlers handlers;
     handlers.menu = [this](Menu entry) {

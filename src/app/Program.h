@@ -19,6 +19,9 @@
 #include "app/desktop/SampleFile.h"
 #include "app/desktop/Shortcuts.h"
 #include "app/display/VerseDisplay.h"
+#include "app/html/HelpAndCopy.h"
+#include "app/html/HtmlVersePage.h"
+#include "app/html/Stationery.h"
 #include "app/navigation/Navigation.h"
 #include "app/verses/Reading.h"
 #include "platform/Services.h"
@@ -62,6 +65,9 @@ class Program {
     ImageButtons m_imageButtons;
     Keys m_keys;
     StartUp m_startUp;
+    Stationery m_stationery;
+    HtmlVersePage m_htmlPage;
+    HelpAndCopy m_helpAndCopy;
 
     std::map<Menu, std::function<void()>> m_menuClicks;
     std::map<Control, std::function<void()>> m_controlClicks;

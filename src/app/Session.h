@@ -20,4 +20,9 @@ struct Session {
     QStringList Wechselseiten;
     qint32 Versindex = 0;
     qint32 Seitenindex = 0;
+    // The HTML page: the stationery's beginning up to its body tag, the tail after a
+    // full read, and the background picture of the page last shown.
+    QString DateiAnfang;
+    QString DateiEnde;
+    QString Bild;
 };

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMediaPlayer>
 #include <QMessageBox>
@@ -16,9 +17,23 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "platform/browser/QtBrowserView.h"
+#include "platform/clipboard/QtClipboard.h"
 #include "text/LayoutMath.h"
 
 namespace {
+
+// "Name|*.a;*.b|Name|*.c|" as Qt's name filters ("Name (*.a *.b)").
+QStringList qtFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return out;
+}
 
 class RealClock : public IClock {
   public:
@@ -57,6 +72,16 @@ class RealDialogs : public IDialogs {
         box.exec();
         return box.clickedButton() == static_cast<QAbstractButton*>(ok) ? MsgAnswer::Ok
                                                                         : MsgAnswer::Cancel;
+    }
+    std::optional<QString> openFile(const OpenFile& dialog) override {
+        const QStringList filters = qtFilters(dialog.filter);
+        QFileDialog box(QApplication::activeWindow(), dialog.title, dialog.initDir);
+        box.setFileMode(QFileDialog::ExistingFile);
+        box.setNameFilters(filters);
+        if (dialog.filterIndex >= 1 && dialog.filterIndex <= filters.size())
+            box.selectNameFilter(filters.at(dialog.filterIndex - 1));
+        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
+        return box.selectedFiles().constFirst();
     }
 };
 
@@ -226,5 +251,7 @@ Services makeQtServices(const Paths& paths) {
     s.events = std::make_shared<RealEvents>();
     s.frame = std::make_shared<RealFrame>(s.screen);
     s.makeTimer = [] { return std::make_unique<RealTimer>(); };
+    s.browser = makeQtBrowserView();
+    s.clipboard = makeQtClipboard();
     return s;
 }

@@ -8,9 +8,11 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "text/LayoutMath.h"
 
+class QImage;
 class QWidget;
 
 // Where the program and the user's files live.
@@ -44,6 +46,15 @@ public:
     virtual ~IDialogs() = default;
     virtual MsgAnswer messageBox(const QString& title, const QString& text, MsgButtons buttons,
                                  MsgIcon icon, int defaultButton) = 0;
+    // The open dialog: `filter` in the "Name|patterns|Name|patterns|" form, filterIndex
+    // 1-based. The chosen full path, or nothing when cancelled.
+    struct OpenFile {
+        QString title;
+        QString initDir;
+        QString filter;
+        int filterIndex = 1;
+    };
+    virtual std::optional<QString> openFile(const OpenFile& dialog) = 0;
 };
 
 class ILauncher {
@@ -112,6 +123,34 @@ public:
     virtual void setHandler(std::function<void()> onTick) = 0;
 };
 
+// The browser view WebBrowser1 inside its container. The web engine is loaded the
+// first time the container is shown, not before; without it the container shows a
+// message instead of pages. `transition` is the effect shown when the page replaces
+// the one shown (0 none, 5 wipe downwards, 6 wipe to the right, 12 dissolve).
+class IBrowserView {
+  public:
+    virtual ~IBrowserView() = default;
+    virtual void attach(QWidget* container) = 0;
+    // Starts loading the local file and returns at once; the last navigation wins.
+    virtual void navigate(const QString& path, int transition = 0) = 0;
+    virtual QString currentPath() const = 0; // "" before any navigation
+    virtual bool engineLoaded() const = 0;
+    // For tests and the driver: waits until the current page has loaded (false on
+    // timeout), the view's picture, and the text of the page as shown.
+    virtual bool waitForPage(int timeoutMs) = 0;
+    virtual QImage grab() = 0;
+    virtual QString pageText(int timeoutMs) = 0;
+};
+
+// The clipboard: each put replaces its whole content by one format.
+class IClipboard {
+  public:
+    virtual ~IClipboard() = default;
+    virtual void setText(const QString& text) = 0;
+    // RTF only (text/rtf and application/rtf), no plain-text form.
+    virtual void setRtf(const QString& rtf) = 0;
+};
+
 struct Services {
     Paths paths;
     std::shared_ptr<IClock> clock;
@@ -123,4 +162,6 @@ struct Services {
     std::shared_ptr<IEventPump> events;
     std::shared_ptr<IWindowFrame> frame;
     std::function<std::unique_ptr<ITimer>()> makeTimer;
+    std::shared_ptr<IBrowserView> browser;
+    std::shared_ptr<IClipboard> clipboard;
 };

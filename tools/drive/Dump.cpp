@@ -29,10 +29,10 @@ QJsonObject stateOf(const Session& st) {
         {"Seitenindex", st.Seitenindex},
         {"Verse", QJsonArray::fromStringList(st.Verse.toStringList())},
         {"Wechselseiten", QJsonArray::fromStringList(st.Wechselseiten)},
-        // The HTML page and the recent-files menu keep these once they exist.
-        {"DateiAnfang", QString()},
-        {"DateiEnde", QString()},
-        {"Bild", QString()},
+        // The recent-files menu keeps its index once it exists.
+        {"DateiAnfang", st.DateiAnfang},
+        {"DateiEnde", st.DateiEnde},
+        {"Bild", st.Bild},
         {"Recentzahl", st.Recentzahl},
         {"Recentindex", 0},
         {"Uhr", st.Uhr},
@@ -61,7 +61,7 @@ QJsonObject dumpState(Program* program, const SettingsStore& store, const Script
     }
     d["picture1Visible"] = w ? w->picture1Visible() : false;
     d["browserVisible"] = w ? w->browserVisible() : false;
-    d["browserPath"] = w ? w->browserPath() : QString();
+    d["browserPath"] = s.browser ? s.browser->currentPath() : QString();
     d["check"] = w ? w->checkValue() : 0;
     d["timer"] = s.timerEnabled;
     d["cursor"] = (w && w->busy()) ? "busy" : "normal";

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/FrmTip.h"
+#include "platform/browser/QtBrowserView.h"
 
 namespace {
 
@@ -53,6 +54,21 @@ class Dialogs : public IDialogs {
         }
         const MsgAnswer answer = m_s.msgAnswers.front();
         m_s.msgAnswers.pop_front();
+        return answer;
+    }
+    std::optional<QString> openFile(const OpenFile& dialog) override {
+        m_s.dialogs.append(QJsonObject{{"kind", "open"},
+                                       {"title", dialog.title},
+                                       {"filter", dialog.filter},
+                                       {"filterIndex", dialog.filterIndex},
+                                       {"initDir", dialog.initDir}});
+        if (m_s.openAnswers.empty()) {
+            ++m_s.unanswered;
+            return std::nullopt;
+        }
+        const QString answer = m_s.openAnswers.front();
+        m_s.openAnswers.pop_front();
+        if (answer.isNull()) return std::nullopt;
         return answer;
     }
     ScriptedState& m_s;
@@ -141,6 +157,21 @@ class Events : public IEventPump {
     ScriptedState& m_s;
 };
 
+// Each put replaces the clipboard's content by one format.
+class Clipboard : public IClipboard {
+  public:
+    explicit Clipboard(ScriptedState& s) : m_s(s) {}
+    void setText(const QString& text) override {
+        m_s.clipboardText = text;
+        m_s.clipboardRtf.reset();
+    }
+    void setRtf(const QString& rtf) override {
+        m_s.clipboardText.reset();
+        m_s.clipboardRtf = rtf;
+    }
+    ScriptedState& m_s;
+};
+
 class Timer : public ITimer {
   public:
     explicit Timer(ScriptedState& s) : m_s(s) {}
@@ -164,5 +195,8 @@ Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
     s.events = std::make_shared<Events>(state);
     s.frame = std::make_shared<Frame>();
     s.makeTimer = [&state] { return std::make_unique<Timer>(state); };
+    s.browser = makeQtBrowserView();
+    state.browser = s.browser;
+    s.clipboard = std::make_shared<Clipboard>(state);
     return s;
 }

@@ -30,6 +30,8 @@ struct ScriptedState {
     bool timerEnabled = false;
     std::function<void()> timerHandler;
     FrmTip* window = nullptr;
+    // The real browser view: the dump reports the path it was last sent to.
+    std::shared_ptr<IBrowserView> browser;
 };
 
 Services makeScriptedServices(const Paths& paths, ScriptedState& state);

@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "app/display/VerseDisplay.h"
+#include "app/html/HtmlVersePage.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "text/FontShift.h"
@@ -15,9 +16,9 @@ constexpr qsizetype LongestShownText = 200000;
 } // namespace
 
 VerseDisplay::VerseDisplay(Session& state, Options& options, IFrmTipView& view,
-                           const Services& services)
+                           const Services& services, HtmlVersePage& htmlPage)
     : m_state(state), m_options(options), m_view(view), m_text1(&view.text1()),
-      m_services(services) {}
+      m_services(services), m_htmlPage(htmlPage) {}
 
 QString VerseDisplay::scratchRtfPath() const {
     return Files::join(m_services.paths.programFolder, QStringLiteral("Tavelin.rtf"));
@@ -29,7 +30,7 @@ void VerseDisplay::DisplayCurrentTip() {
 
     if (!m_state.Verse.isEmpty()) {
         if (m_view.checkValue() != 0) {
-            // The HTML page is built by the HTML display once it exists.
+            m_htmlPage.show(status);
         } else {
             const QString ext = extensionName(m_state.Buch).toLower();
             if (ext == QLatin1String("txt")) {

@@ -6,10 +6,12 @@
 #include "platform/Services.h"
 
 class RichTextView;
+class HtmlVersePage;
 
 class VerseDisplay {
   public:
-    VerseDisplay(Session& state, Options& options, IFrmTipView& view, const Services& services);
+    VerseDisplay(Session& state, Options& options, IFrmTipView& view, const Services& services,
+                 HtmlVersePage& htmlPage);
 
     void DisplayCurrentTip();
     // Text smaller (-1) and larger (+1), each kind of file with its own setting.
@@ -24,4 +26,5 @@ class VerseDisplay {
     IFrmTipView& m_view;
     RichTextView* m_text1;
     const Services& m_services;
+    HtmlVersePage& m_htmlPage;
 };

@@ -3,6 +3,7 @@
 #include "app/MenuState.h"
 #include "app/Options.h"
 #include "app/display/VerseDisplay.h"
+#include "app/html/Stationery.h"
 #include "app/verses/Reading.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
@@ -19,10 +20,10 @@ const Menu HtmlOnly[] = {Menu::mnuHTMHintergrund, Menu::mnuHTMHintergrundStandar
 
 Reading::Reading(Session& state, Options& options, IFrmTipView& view, const Services& services,
                  CommandQueue& commands, Navigation& navigation, VerseDisplay& display,
-                 MenuState& menus)
+                 MenuState& menus, Stationery& stationery)
     : m_state(state), m_options(options), m_view(view), m_text1(&view.text1()),
       m_services(services), m_commands(commands), m_navigation(navigation), m_display(display),
-      m_menus(menus) {}
+      m_menus(menus), m_stationery(stationery) {}
 
 QString Reading::standardFile(const QString& name) const {
     return Files::join(m_services.paths.programFolder, name);
@@ -102,9 +103,9 @@ void Reading::chkLoadTipsAtStartup_Click() {
 void Reading::openStandard(qint16 kind) {
     m_state.Buch = standardFile(kind == 1 ? StandardTxt : kind == 2 ? StandardRtf : StandardHtm);
     m_state.Fensterumstellung = kind;
-    // The standard HTML file comes on its original stationery: for kind 3 the handler
-    // of mnuHTMHintergrundStandard runs here, once the stationery room has one.
     einlesen();
+    // The standard HTML file comes on its original stationery.
+    if (kind == 3) m_stationery.mnuHTMHintergrundStandard_Click();
 }
 
 void Reading::switchWindow(qint16 kind) {

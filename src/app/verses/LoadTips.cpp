@@ -32,7 +32,9 @@ void Reading::LoadTips() {
     case VerseKind::Rtf:
         completed = readRtf();
         break;
-    case VerseKind::Html: // read by the HTML reader once it exists
+    case VerseKind::Html:
+        completed = readHtml();
+        break;
     case VerseKind::None:
         break;
     }
@@ -61,13 +63,17 @@ bool Reading::readStep(qsizetype count) {
         m_state.retval = 1;
     }
     if (m_state.SearchFlag == 0) {
-        m_state.retval = 0;
-        m_view.setPanel2(QString::number(count));
-        m_view.setPanel1(QStringLiteral("Abgebrochen..."));
-        m_view.setBusy(false);
+        reportCancel(count);
         return false;
     }
     return true;
+}
+
+void Reading::reportCancel(qsizetype count) {
+    m_state.retval = 0;
+    m_view.setPanel2(QString::number(count));
+    m_view.setPanel1(QStringLiteral("Abgebrochen..."));
+    m_view.setBusy(false);
 }
 
 bool Reading::readPlainText(bool& unreadable) {

@@ -15,12 +15,13 @@ class VerseDisplay;
 class MenuState;
 class Navigation;
 class RichTextView;
+class Stationery;
 
 class Reading {
   public:
     Reading(Session& state, Options& options, IFrmTipView& view, const Services& services,
             CommandQueue& commands, Navigation& navigation, VerseDisplay& display,
-            MenuState& menus);
+            MenuState& menus, Stationery& stationery);
 
     void einlesen();
     void LoadTips();
@@ -33,6 +34,8 @@ class Reading {
 
   private:
     bool readStep(qsizetype count);
+    void reportCancel(qsizetype count);
+    bool readHtml();
     bool readPlainText(bool& unreadable);
     bool readRtf();
     bool splitRtfParagraphs();
@@ -48,4 +51,5 @@ class Reading {
     Navigation& m_navigation;
     VerseDisplay& m_display;
     MenuState& m_menus;
+    Stationery& m_stationery;
 };

@@ -1,0 +1,33 @@
+#pragma once
+// The stationery of the HTML window: which page frames the verse (Hintergrund), the
+// list of the program folder's stationery pages (Wechselseiteneinlesen) and the
+// commands that choose a page, return to the verse file's own look or switch the
+// automatic change.
+#include "app/FrmTipView.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "platform/Services.h"
+
+class MenuState;
+class VerseDisplay;
+
+class Stationery {
+  public:
+    Stationery(Session& state, Options& options, IFrmTipView& view, const Services& services,
+               MenuState& menus, VerseDisplay& display);
+
+    void Hintergrund();
+    void Wechselseiteneinlesen();
+
+    void mnuHTMHintergrund_Click();
+    void mnuHTMHintergrundStandard_Click();
+    void mnuBriefpapierwechselautom_Click();
+
+  private:
+    Session& m_state;
+    Options& m_options;
+    IFrmTipView& m_view;
+    const Services& m_services;
+    MenuState& m_menus;
+    VerseDisplay& m_display;
+};

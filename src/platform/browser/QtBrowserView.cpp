@@ -1,0 +1,230 @@
+#include "platform/browser/QtBrowserView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLibrary>
+#include <QPainter>
+#include <QPixmap>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "platform/browser/BrowserEngine.h"
+
+#ifndef TAVELIN_PLUGIN_DIR
+#define TAVELIN_PLUGIN_DIR ""
+#endif
+
+namespace {
+const QString PluginName = QStringLiteral("libtavelin_webengine.so");
+constexpr int TransitionMs = 1000;
+// How long the old page waits for the new one before it goes anyway.
+constexpr int LoadWaitMs = 3000;
+} // namespace
+
+QStringList browserPluginCandidates() {
+    const QString env = qEnvironmentVariable("TAVELIN_BROWSER_PLUGIN");
+    if (!env.isEmpty()) return {env};
+    QStringList out{QDir(QCoreApplication::applicationDirPath()).filePath(PluginName)};
+    const QString built = QStringLiteral(TAVELIN_PLUGIN_DIR);
+    if (!built.isEmpty()) out << QDir(built).filePath(PluginName);
+    return out;
+}
+
+// The old page's picture over the new page, taken away by the chosen effect.
+class TransitionOverlay : public QWidget {
+  public:
+    TransitionOverlay(QWidget* parent, const QPixmap& old, int effect)
+        : QWidget(parent), m_old(old), m_effect(effect) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(parent->rect());
+        constexpr int Cell = 16;
+        const QSize size = m_old.deviceIndependentSize().toSize();
+        m_cols = std::max(1, (size.width() + Cell - 1) / Cell);
+        m_rows = std::max(1, (size.height() + Cell - 1) / Cell);
+        m_order.resize(static_cast<size_t>(m_cols) * static_cast<size_t>(m_rows));
+        std::iota(m_order.begin(), m_order.end(), 0);
+        std::shuffle(m_order.begin(), m_order.end(), *QRandomGenerator::global());
+        raise();
+        show();
+    }
+    void start() {
+        auto* anim = new QVariantAnimation(this);
+        anim->setStartValue(0.0);
+        anim->setEndValue(1.0);
+        anim->setDuration(TransitionMs);
+        connect(anim, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_progress = v.toDouble();
+            update();
+        });
+        connect(anim, &QVariantAnimation::finished, this, &QObject::deleteLater);
+        anim->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRectF all = rect();
+        switch (m_effect) {
+        case 5: { // wipe downwards: the new page comes in from the top
+            const qreal top = all.height() * m_progress;
+            p.setClipRect(QRectF(0, top, all.width(), all.height() - top));
+            break;
+        }
+        case 6: { // wipe to the right
+            const qreal left = all.width() * m_progress;
+            p.setClipRect(QRectF(left, 0, all.width() - left, all.height()));
+            break;
+        }
+        default: { // dissolve: cells of the old page vanish in a random order
+            const size_t gone = static_cast<size_t>(m_progress * double(m_order.size()));
+            QRegion keep;
+            const qreal cw = all.width() / m_cols, ch = all.height() / m_rows;
+            for (size_t i = gone; i < m_order.size(); ++i) {
+                const int c = m_order[i] % m_cols, r = m_order[i] / m_cols;
+                keep += QRectF(c * cw, r * ch, cw + 1, ch + 1).toAlignedRect();
+            }
+            p.setClipRegion(keep);
+            break;
+        }
+        }
+        p.drawPixmap(all.toRect(), m_old);
+    }
+
+  private:
+    QPixmap m_old;
+    int m_effect;
+    qreal m_progress = 0;
+    int m_cols = 1, m_rows = 1;
+    std::vector<int> m_order;
+};
+
+namespace {
+
+class QtBrowserView : public QObject, public IBrowserView {
+  public:
+    void attach(QWidget* container) override {
+        m_container = container;
+        auto* layout = new QVBoxLayout(container);
+        layout->setContentsMargins(0, 0, 0, 0);
+        container->installEventFilter(this);
+        if (container->isVisible()) ensureEngine();
+    }
+
+    void navigate(const QString& path, int transition) override {
+        m_path = path;
+        if (m_container && m_container->isVisible()) ensureEngine();
+        if (!m_engine) return; // loaded when the container is first shown
+        if (transition != 0 && m_pageShown && m_engine->widget()->isVisible()) {
+            // The previous effect, if still running, makes way for the new one.
+            if (m_overlay) delete m_overlay;
+            m_overlay = new TransitionOverlay(m_container, m_engine->widget()->grab(), transition);
+            m_overlayPending = true;
+            QTimer::singleShot(LoadWaitMs, m_overlay, [this] { startTransition(); });
+        }
+        m_loaded = false;
+        m_engine->load(QUrl::fromLocalFile(path));
+    }
+
+    QString currentPath() const override { return m_path; }
+    bool engineLoaded() const override { return m_engine != nullptr; }
+
+    bool waitForPage(int timeoutMs) override {
+        QElapsedTimer t;
+        t.start();
+        while (m_engine && !m_loaded && t.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return m_loaded;
+    }
+
+    QImage grab() override { return m_container ? m_container->grab().toImage() : QImage(); }
+
+    QString pageText(int timeoutMs) override {
+        if (!m_engine) return QString();
+        bool done = false;
+        QString text;
+        m_engine->toPlainText([&](const QString& t) {
+            text = t;
+            done = true;
+        });
+        QElapsedTimer t;
+        t.start();
+        while (!done && t.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return text;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_container && event->type() == QEvent::Show) ensureEngine();
+        return false;
+    }
+
+  private:
+    void ensureEngine() {
+        if (m_engine || m_failed || !m_container) return;
+        for (const QString& candidate : browserPluginCandidates()) {
+            if (!QFileInfo::exists(candidate)) continue;
+            m_library.setFileName(candidate);
+            const auto create =
+                reinterpret_cast<CreateBrowserEngine>(m_library.resolve(CreateBrowserEngineSymbol));
+            if (!create) continue;
+            m_engine.reset(create(m_container));
+            break;
+        }
+        if (!m_engine) {
+            m_failed = true;
+            auto* message =
+                new QLabel(QStringLiteral("Die HTML-Ansicht ist nicht verfügbar: das Modul für "
+                                          "Internetseiten (Qt WebEngine) fehlt.\n\n"
+                                          "Nur-Text- und RTF-Dateien werden weiter gezeigt."),
+                           m_container);
+            message->setObjectName(QStringLiteral("WebBrowser1Message"));
+            message->setWordWrap(true);
+            message->setAlignment(Qt::AlignCenter);
+            m_container->layout()->addWidget(message);
+            message->show();
+            return;
+        }
+        m_container->layout()->addWidget(m_engine->widget());
+        m_engine->widget()->show();
+        m_engine->setLoadFinished([this](bool) {
+            m_loaded = true;
+            m_pageShown = true;
+            startTransition();
+        });
+        if (!m_path.isEmpty()) m_engine->load(QUrl::fromLocalFile(m_path));
+    }
+
+    void startTransition() {
+        if (!m_overlay || !m_overlayPending) return;
+        m_overlayPending = false;
+        m_overlay->start();
+    }
+
+    QPointer<QWidget> m_container;
+    QLibrary m_library;
+    std::unique_ptr<BrowserEngine> m_engine;
+    QPointer<TransitionOverlay> m_overlay;
+    bool m_overlayPending = false;
+    bool m_failed = false;
+    bool m_loaded = false;
+    bool m_pageShown = false;
+    QString m_path;
+};
+
+} // namespace
+
+std::shared_ptr<IBrowserView> makeQtBrowserView() {
+    return std::make_shared<QtBrowserView>();
+}

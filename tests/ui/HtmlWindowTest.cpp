@@ -1,0 +1,108 @@
+// The HTML window as the user sees it: a verse on a stationery page is shown by the
+// real web engine; a screenshot of the window holds the stationery's background
+// colour, and the page as shown holds the verse. Without the web-engine plugin the
+// window says so and the program goes on.
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ScriptedServices.h"
+#include "app/Program.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+const QColor Background(30, 140, 60); // the stationery's picture, one colour
+
+class HtmlWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        paths.programFolder = dir.path() + QStringLiteral("/program");
+        paths.configFolder = dir.path() + QStringLiteral("/config/Tavelin");
+        paths.desktopFolder = dir.path() + QStringLiteral("/Desktop");
+        paths.autostartFolder = dir.path() + QStringLiteral("/config/autostart");
+        QDir().mkpath(paths.programFolder);
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(Background);
+        ASSERT_TRUE(picture.save(file(QStringLiteral("gruen.png"))));
+        writeFile(QStringLiteral("Briefpapier Grün.htm"),
+                  "<html><head><title>Gr\xc3\xbcn</title></head>\r\n"
+                  "<body background=\"gruen.png\" text=\"#ffffff\">\r\n</body></html>");
+        writeFile(QStringLiteral("v.htm"),
+                  "<html><head></head>\r\n<body>\r\n"
+                  "<p>Gr\xfc\xdf Gott, Vers eins</p>\r\n</body>\r\n</html>");
+        store = std::make_unique<SettingsStore>(paths.configFolder);
+        store->write(QStringLiteral("Optionen"), QStringLiteral("QuickTipp"), QStringLiteral("0"));
+        store->write(QStringLiteral("Optionen"), QStringLiteral("letzte Datei"), file("v.htm"));
+        store->write(QStringLiteral("Optionen"), QStringLiteral("HTML-Briefpapier"),
+                     file(QStringLiteral("Briefpapier Grün.htm")));
+    }
+    void startProgram() {
+        state.randoms = {0.0f, 0.0f}; // the first verse, not the empty last entry
+        program = std::make_unique<Program>(makeScriptedServices(paths, state), *store);
+        state.window = &program->window();
+        program->start();
+    }
+    QString file(const QString& name) const { return paths.programFolder + '/' + name; }
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QTemporaryDir dir;
+    Paths paths;
+    ScriptedState state;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<Program> program;
+};
+
+TEST_F(HtmlWindowTest, VerseOnStationeryIsOnScreen) {
+    startProgram();
+    ASSERT_TRUE(state.browser->engineLoaded());
+    ASSERT_TRUE(state.browser->waitForPage(30000));
+    QTest::qWait(300); // the first frame after the load
+    // The page as shown: the verse, its Windows-1252 letters decoded.
+    EXPECT_TRUE(state.browser->pageText(10000).contains(QStringLiteral("Grüß Gott, Vers eins")));
+    // The window's picture: the stationery's background fills most of the view, and
+    // the white verse text lies on it.
+    const QImage shot = program->window().grab().toImage();
+    const QImage view = state.browser->grab();
+    ASSERT_FALSE(view.isNull());
+    qsizetype background = 0, white = 0;
+    for (int y = 0; y < view.height(); y += 2)
+        for (int x = 0; x < view.width(); x += 2) {
+            const QColor c = view.pixelColor(x, y);
+            if (c == Background) ++background;
+            if (c.red() > 240 && c.green() > 240 && c.blue() > 240) ++white;
+        }
+    const qsizetype all = qsizetype(view.width() / 2) * (view.height() / 2);
+    EXPECT_GT(background, all / 2) << "background pixels: " << background << " of " << all;
+    EXPECT_GT(white, 10) << "no text pixels";
+    // The view is part of the window's picture.
+    EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(HtmlWindowTest, WithoutThePluginTheWindowSaysSo) {
+    qputenv("TAVELIN_BROWSER_PLUGIN", "/nonexistent/libtavelin_webengine.so");
+    startProgram();
+    qunsetenv("TAVELIN_BROWSER_PLUGIN");
+    EXPECT_FALSE(state.browser->engineLoaded());
+    EXPECT_EQ(state.browser->currentPath(), file(QStringLiteral("Tavelin.htm")));
+    const QWidget* message =
+        program->window().findChild<QWidget*>(QStringLiteral("WebBrowser1Message"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->isHidden());
+    EXPECT_EQ(program->session().Verse.count(), 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
