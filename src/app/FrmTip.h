@@ -85,7 +85,7 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     StatusBar1* statusBar1() const { return m_statusBar; }
     bool busy() const { return m_busy; }
     bool picture1Visible() const { return m_picture1Visible; }
-    bool browserVisible() const { return m_browserVisible; }
+    bool browserVisible() const override { return m_browserVisible; }
     QString browserPath() const { return m_browserPath; }
     QStringList menuNames() const;
     QAction* menuAction(const QString& name) const;
@@ -102,6 +102,9 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     void setMenuEnabled(Menu entry, bool enabled) override;
     void setMenuVisible(Menu entry, bool visible) override;
     void setMenuCaption(Menu entry, const QString& caption) override;
+    QString menuTag(Menu entry) const override;
+    void setMenuTag(Menu entry, const QString& tag) override;
+    QImage picture() override;
     QString panel1() const override;
     QString panel1Tip() const override;
     void setPanel1(const QString& text) override;

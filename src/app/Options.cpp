@@ -48,3 +48,11 @@ bool Options::write(const NumberSetting& s, const QString& value) {
 bool Options::write(const StrictSetting& s, const QString& value) {
     return m_store.write(s.section, s.key, value);
 }
+
+bool Options::contains(const TextSetting& s) const {
+    return m_store.contains(s.section, s.key);
+}
+
+bool Options::deleteSection(const QString& section) {
+    return m_store.deleteSection(section);
+}

@@ -92,6 +92,12 @@ class Options {
     bool write(const NumberSetting& s, const QString& value);
     bool write(const StrictSetting& s, const QString& value);
 
+    // Whether the store holds the setting (the recent-files list tells a missing key
+    // from a stored one).
+    bool contains(const TextSetting& s) const;
+    // Removes a whole section with every key in it (clearing the recent-files list).
+    bool deleteSection(const QString& section);
+
   private:
     SettingsStore& m_store;
 };

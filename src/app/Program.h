@@ -19,6 +19,9 @@
 #include "app/desktop/SampleFile.h"
 #include "app/desktop/Shortcuts.h"
 #include "app/display/VerseDisplay.h"
+#include "app/files/Launching.h"
+#include "app/files/OpenCommands.h"
+#include "app/files/Supplement.h"
 #include "app/navigation/Navigation.h"
 #include "app/verses/Reading.h"
 #include "platform/Services.h"
@@ -62,6 +65,9 @@ class Program {
     ImageButtons m_imageButtons;
     Keys m_keys;
     StartUp m_startUp;
+    Supplement m_supplement;
+    OpenCommands m_open;
+    Launching m_launching;
 
     std::map<Menu, std::function<void()>> m_menuClicks;
     std::map<Control, std::function<void()>> m_controlClicks;

@@ -10,6 +10,11 @@
 #include <memory>
 
 #include "text/LayoutMath.h"
+#include "platform/archive/SupplementUnpacker.h"
+#include "platform/launch/ProgramLauncher.h"
+#include <optional>
+
+class QImage;
 
 class QWidget;
 
@@ -112,6 +117,26 @@ public:
     virtual void setHandler(std::function<void()> onTick) = 0;
 };
 
+// The common open dialog: a title, the filter string with its "|" pairs as the
+// program passes it, the preselected filter (from 1) and the folder it starts in.
+struct OpenFileRequest {
+    QString title;
+    QString filter;
+    int filterIndex = 1;
+    QString initDir;
+};
+
+// The file and printer dialogs of the files commands.
+class IFileDialogs {
+public:
+    virtual ~IFileDialogs() = default;
+    // The chosen path, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> openFile(const OpenFileRequest& request) = 0;
+    // The printer dialog, then the picture on one page of the printer chosen there;
+    // false when the dialog was cancelled or nothing was printed.
+    virtual bool printWithDialog(const QImage& picture) = 0;
+};
+
 struct Services {
     Paths paths;
     std::shared_ptr<IClock> clock;
@@ -123,4 +148,7 @@ struct Services {
     std::shared_ptr<IEventPump> events;
     std::shared_ptr<IWindowFrame> frame;
     std::function<std::unique_ptr<ITimer>()> makeTimer;
+    std::shared_ptr<IFileDialogs> fileDialogs;
+    std::shared_ptr<IProgramLauncher> programs;
+    std::shared_ptr<ISupplementUnpacker> unpacker;
 };
