@@ -207,6 +207,18 @@ void FrmTip::setMenuCaption(Menu entry, const QString& caption) {
     action(entry)->setText(caption);
 }
 
+QString FrmTip::menuTag(Menu entry) const {
+    return action(entry)->data().toString();
+}
+
+void FrmTip::setMenuTag(Menu entry, const QString& tag) {
+    action(entry)->setData(tag);
+}
+
+QImage FrmTip::picture() {
+    return grab().toImage();
+}
+
 QString FrmTip::panel1() const {
     return m_statusBar->panel1();
 }

@@ -104,6 +104,9 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     void setMenuEnabled(Menu entry, bool enabled) override;
     void setMenuVisible(Menu entry, bool visible) override;
     void setMenuCaption(Menu entry, const QString& caption) override;
+    QString menuTag(Menu entry) const override;
+    void setMenuTag(Menu entry, const QString& tag) override;
+    QImage picture() override;
     QString panel1() const override;
     QString panel1Tip() const override;
     void setPanel1(const QString& text) override;

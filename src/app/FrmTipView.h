@@ -5,6 +5,7 @@
 // busy cursor and the caption. The window frmTip implements it; nothing else of the
 // window is visible to the procedures.
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 #include "app/WindowTables.h"
@@ -20,6 +21,11 @@ class IFrmTipView {
     virtual void setMenuEnabled(Menu entry, bool enabled) = 0;
     virtual void setMenuVisible(Menu entry, bool visible) = 0;
     virtual void setMenuCaption(Menu entry, const QString& caption) = 0;
+    // The tag text a menu entry carries (the unpack entry keeps the chosen archive).
+    virtual QString menuTag(Menu entry) const = 0;
+    virtual void setMenuTag(Menu entry, const QString& tag) = 0;
+    // The window as it looks now, for printing.
+    virtual QImage picture() = 0;
 
     // Status bar: panel 1 with the current file as its tool tip, panel 2.
     virtual QString panel1() const = 0;

@@ -52,3 +52,7 @@ bool Options::write(const NumberSetting& s, const QString& value) {
 bool Options::write(const StrictSetting& s, const QString& value) {
     return m_store.write(s.section, s.key, value);
 }
+
+bool Options::deleteSection(const QString& section) {
+    return m_store.deleteSection(section);
+}

@@ -97,6 +97,9 @@ class Options {
     bool write(const NumberSetting& s, const QString& value);
     bool write(const StrictSetting& s, const QString& value);
 
+    // Removes a whole section with every key in it (clearing the recent-files list).
+    bool deleteSection(const QString& section);
+
   private:
     SettingsStore& m_store;
 };

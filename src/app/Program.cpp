@@ -10,13 +10,17 @@ Program::Program(Services services, SettingsStore& store)
                    m_display),
       m_reading(m_state, m_options, *m_window, m_services, m_commands, m_navigation, m_display,
                 m_menus, m_stationery),
-      m_recent(m_state, m_options, *m_window), m_shortcuts(*m_window, m_services),
+      m_recent(m_state, m_options, *m_window, m_services, m_reading),
+      m_shortcuts(*m_window, m_services),
       m_sample(m_state, *m_window, m_services, m_reading), m_imageButtons(*m_window),
       m_keys(m_state, *m_window, *m_timer1),
       m_startUp(m_state, m_options, *m_window, m_services, m_reading, m_navigation, m_menus,
                 m_music, m_shortcuts, m_recent),
       m_stationery(m_state, m_options, *m_window, m_services, m_menus, m_display),
-      m_htmlPage(m_state, m_options, m_services, m_stationery), m_helpAndCopy(*m_window, m_services) {
+      m_htmlPage(m_state, m_options, m_services, m_stationery), m_helpAndCopy(*m_window, m_services),
+      m_supplement(m_state, *m_window, m_services, m_commands),
+      m_open(m_state, m_options, *m_window, m_services, m_reading, m_recent, m_supplement, m_menus),
+      m_launching(m_state, *m_window, m_services) {
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
     if (m_services.browser) m_services.browser->attach(m_window->browserContainer());
@@ -89,6 +93,29 @@ void Program::wireHandlers() {
     }
     on(Menu::mnuHilfe2, [this] { m_helpAndCopy.mnuHilfe2_Click(); });
     on(Menu::mnuKopieren, [this] { m_helpAndCopy.mnuKopieren_Click(); });
+    // Files and other programs.
+    for (int k = 1; k <= 9; ++k)
+        on(mnuRecent(k), [this, k] { m_recent.mnuRecent_Click(k); });
+    on(Menu::mnuRecentListelöschen, [this] { m_recent.mnuRecentListelöschen_Click(); });
+    on(Menu::mnuÖffnen, [this] { m_open.mnuÖffnen_Click(); });
+    on(Menu::mnuStartdateiwählen, [this] { m_open.mnuStartdateiwählen_Click(); });
+    on(Menu::mnuStartdateiEinAus, [this] { m_open.mnuStartdateiEinAus_Click(); });
+    on(Menu::mnuEntpacken, [this] { m_supplement.mnuEntpacken_Click(); });
+    using files::LaunchEntry;
+    on(Menu::mnuDatei1, [this] { m_launching.launchBuch(LaunchEntry::Standardprogramm); });
+    on(Menu::mnuKopienach, [this] { m_launching.launchBuch(LaunchEntry::Standardprogramm); });
+    on(Menu::mnuDatei2, [this] { m_launching.launchBuch(LaunchEntry::Word); });
+    on(Menu::mnuDatei3, [this] { m_launching.launchBuch(LaunchEntry::Wordpad); });
+    on(Menu::mnuDatei4, [this] { m_launching.launchBuch(LaunchEntry::Notepad); });
+    on(Menu::mnuDatei5, [this] { m_launching.launchBuch(LaunchEntry::Excel); });
+    on(Menu::mnuBildbearbeiten, [this] { m_launching.Bildprogramm(); });
+    on(Menu::mnuZwischenablage, [this] { m_launching.mnuZwischenablage_Click(); });
+    on(Menu::mnuDateiOrdner, [this] { m_launching.mnuDateiOrdner_Click(); });
+    on(Menu::mnuProgrammOrdner, [this] { m_launching.mnuDateiOrdner_Click(); });
+    on(Menu::mnuHomepage, [this] { m_launching.mnuHomepage_Click(); });
+    on(Menu::mnuKatechismus, [this] { m_launching.mnuKatechismus_Click(); });
+    on(Menu::mnuEMail, [this] { m_launching.mnuEMail_Click(); });
+    on(Menu::mnuDrucken, [this] { m_launching.mnuDrucken_Click(); });
 
     FrmTipHandlers handlers;
     handlers.menu = [this](Menu entry) {

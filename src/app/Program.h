@@ -22,6 +22,9 @@
 #include "app/html/HelpAndCopy.h"
 #include "app/html/HtmlVersePage.h"
 #include "app/html/Stationery.h"
+#include "app/files/Launching.h"
+#include "app/files/OpenCommands.h"
+#include "app/files/Supplement.h"
 #include "app/navigation/Navigation.h"
 #include "app/verses/Reading.h"
 #include "platform/Services.h"
@@ -68,6 +71,9 @@ class Program {
     Stationery m_stationery;
     HtmlVersePage m_htmlPage;
     HelpAndCopy m_helpAndCopy;
+    Supplement m_supplement;
+    OpenCommands m_open;
+    Launching m_launching;
 
     std::map<Menu, std::function<void()>> m_menuClicks;
     std::map<Control, std::function<void()>> m_controlClicks;

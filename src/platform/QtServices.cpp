@@ -20,6 +20,13 @@
 #include "platform/browser/QtBrowserView.h"
 #include "platform/clipboard/QtClipboard.h"
 #include "text/LayoutMath.h"
+#include <QFileDialog>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/print/PicturePrinter.h"
+#include "text/files/OpenRules.h"
 
 namespace {
 
@@ -226,6 +233,31 @@ class RealTimer : public ITimer {
     std::function<void()> m_handler;
 };
 
+// The open dialog gets one name filter per "|" pair, the preselected one first; the
+// printer dialog sets up the printer the picture then goes to.
+class RealFileDialogs : public IFileDialogs {
+  public:
+    std::optional<QString> openFile(const OpenFileRequest& request) override {
+        QFileDialog dialog(QApplication::activeWindow(), request.title, request.initDir);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        QStringList filters;
+        for (const files::NameFilter& f : files::nameFilters(request.filter, request.filterIndex))
+            filters << f.qtNameFilter();
+        dialog.setNameFilters(filters);
+        if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QStringList chosen = dialog.selectedFiles();
+        return chosen.isEmpty() ? QString() : chosen.first();
+    }
+    bool printWithDialog(const QImage& picture) override {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted) return false;
+        return printPictureOnOnePage(printer, picture);
+    }
+};
+
 } // namespace
 
 Paths realPaths() {
@@ -253,5 +285,8 @@ Services makeQtServices(const Paths& paths) {
     s.makeTimer = [] { return std::make_unique<RealTimer>(); };
     s.browser = makeQtBrowserView();
     s.clipboard = makeQtClipboard();
+    s.fileDialogs = std::make_shared<RealFileDialogs>();
+    s.programs = std::make_shared<QtProgramLauncher>();
+    s.unpacker = std::make_shared<ArchiveUnpacker>();
     return s;
 }

@@ -11,6 +11,11 @@
 #include <optional>
 
 #include "text/LayoutMath.h"
+#include "platform/archive/SupplementUnpacker.h"
+#include "platform/launch/ProgramLauncher.h"
+#include <optional>
+
+class QImage;
 
 class QImage;
 class QWidget;
@@ -151,6 +156,26 @@ class IClipboard {
     virtual void setRtf(const QString& rtf) = 0;
 };
 
+// The common open dialog: a title, the filter string with its "|" pairs as the
+// program passes it, the preselected filter (from 1) and the folder it starts in.
+struct OpenFileRequest {
+    QString title;
+    QString filter;
+    int filterIndex = 1;
+    QString initDir;
+};
+
+// The file and printer dialogs of the files commands.
+class IFileDialogs {
+public:
+    virtual ~IFileDialogs() = default;
+    // The chosen path, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> openFile(const OpenFileRequest& request) = 0;
+    // The printer dialog, then the picture on one page of the printer chosen there;
+    // false when the dialog was cancelled or nothing was printed.
+    virtual bool printWithDialog(const QImage& picture) = 0;
+};
+
 struct Services {
     Paths paths;
     std::shared_ptr<IClock> clock;
@@ -164,4 +189,7 @@ struct Services {
     std::function<std::unique_ptr<ITimer>()> makeTimer;
     std::shared_ptr<IBrowserView> browser;
     std::shared_ptr<IClipboard> clipboard;
+    std::shared_ptr<IFileDialogs> fileDialogs;
+    std::shared_ptr<IProgramLauncher> programs;
+    std::shared_ptr<ISupplementUnpacker> unpacker;
 };

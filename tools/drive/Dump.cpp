@@ -34,7 +34,7 @@ QJsonObject stateOf(const Session& st) {
         {"DateiEnde", st.DateiEnde},
         {"Bild", st.Bild},
         {"Recentzahl", st.Recentzahl},
-        {"Recentindex", 0},
+        {"Recentindex", st.Recentindex},
         {"Uhr", st.Uhr},
         {"Sekunden", st.Sekunden},
     };
@@ -77,7 +77,7 @@ QJsonObject dumpState(Program* program, const SettingsStore& store, const Script
                                       {"checked", w->menuChecked(name)},
                                       {"enabled", a->isEnabled()},
                                       {"visible", a->isVisible()},
-                                      {"tag", QString()}}; // no entry carries a tag yet
+                                      {"tag", a->data().toString()}};
         }
         for (const QString& name : w->controlNames()) {
             const Rect r = w->controlBounds(name);

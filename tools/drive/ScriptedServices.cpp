@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QImage>
 #include <QWidget>
 
 #include "app/FrmTip.h"
@@ -181,6 +182,59 @@ class Timer : public ITimer {
     ScriptedState& m_s;
 };
 
+// The open and printer dialogs answered from the script's queues; every dialog shown
+// is recorded with its filter string exactly as the program passed it.
+class FileDialogs : public IFileDialogs {
+  public:
+    explicit FileDialogs(ScriptedState& s) : m_s(s) {}
+    std::optional<QString> openFile(const OpenFileRequest& r) override {
+        m_s.dialogs.append(QJsonObject{{"kind", "open"},
+                                       {"title", r.title},
+                                       {"filter", r.filter},
+                                       {"filterIndex", r.filterIndex},
+                                       {"initDir", r.initDir}});
+        if (m_s.openAnswers.empty()) {
+            ++m_s.unanswered;
+            return std::nullopt;
+        }
+        const QString answer = m_s.openAnswers.front();
+        m_s.openAnswers.pop_front();
+        if (answer.isNull()) return std::nullopt;
+        return answer;
+    }
+    bool printWithDialog(const QImage& picture) override {
+        m_s.dialogs.append(QJsonObject{{"kind", "printer"},
+                                       {"title", QString()},
+                                       {"filter", QString()},
+                                       {"filterIndex", 0},
+                                       {"initDir", QString()}});
+        bool ok = false;
+        if (m_s.printerAnswers.empty()) {
+            ++m_s.unanswered;
+        } else {
+            ok = m_s.printerAnswers.front();
+            m_s.printerAnswers.pop_front();
+        }
+        if (!ok || picture.isNull()) return false;
+        ++m_s.printed;
+        return true;
+    }
+    ScriptedState& m_s;
+};
+
+// Records every attempt; only the programs the script names start.
+class ProgramLauncher : public IProgramLauncher {
+  public:
+    explicit ProgramLauncher(ScriptedState& s) : m_s(s) {}
+    bool start(const QStringList& command) override {
+        const bool started = !command.isEmpty() && m_s.programs.contains(command.first());
+        m_s.launches.append(
+            QJsonObject{{"command", QJsonArray::fromStringList(command)}, {"started", started}});
+        return started;
+    }
+    ScriptedState& m_s;
+};
+
 } // namespace
 
 Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
@@ -198,5 +252,9 @@ Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
     s.browser = makeQtBrowserView();
     state.browser = s.browser;
     s.clipboard = std::make_shared<Clipboard>(state);
+    s.fileDialogs = std::make_shared<FileDialogs>(state);
+    s.programs = std::make_shared<ProgramLauncher>(state);
+    // Archives are really unpacked in the script's program folder.
+    s.unpacker = std::make_shared<ArchiveUnpacker>();
     return s;
 }

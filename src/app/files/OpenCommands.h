@@ -1,0 +1,35 @@
+#pragma once
+// The open dialog's commands: "&Öffnen..." (any verse file, an archive to unpack, each
+// added to the recent-files list), choosing the start file and switching it on and off.
+#include "app/FrmTipView.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "platform/Services.h"
+
+class Reading;
+class RecentFiles;
+class Supplement;
+class MenuState;
+
+class OpenCommands {
+  public:
+    OpenCommands(Session& state, Options& options, IFrmTipView& view, const Services& services,
+                 Reading& reading, RecentFiles& recent, Supplement& supplement, MenuState& menus);
+
+    void mnuÖffnen_Click();
+    void mnuStartdateiwählen_Click();
+    void mnuStartdateiEinAus_Click();
+
+  private:
+    // Buch and the "Datei" setting of its kind, for the three verse kinds only.
+    void takeVerseFile(const QString& path);
+
+    Session& m_state;
+    Options& m_options;
+    IFrmTipView& m_view;
+    const Services& m_services;
+    Reading& m_reading;
+    RecentFiles& m_recent;
+    Supplement& m_supplement;
+    MenuState& m_menus;
+};
