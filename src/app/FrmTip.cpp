@@ -418,6 +418,10 @@ void FrmTip::closeEvent(QCloseEvent* event) {
 }
 
 bool FrmTip::eventFilter(QObject* watched, QEvent* event) {
+    // Only these two kinds matter here. The filter sees the whole application's
+    // events, also those of objects half destroyed (the web engine's), which must not
+    // be looked at more closely.
+    if (event->type() != QEvent::KeyRelease && event->type() != QEvent::MouseMove) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this) return false;
     if (event->type() == QEvent::KeyRelease) {

@@ -196,7 +196,7 @@ TEST(SupplementUnpacker, CancellingLeavesNoHalfWrittenFile) {
     // Large enough that the progress is reported many times.
     QByteArray big;
     for (int i = 0; big.size() < 3 * 1024 * 1024; ++i)
-        big += QByteArray::number(i * 7919) + ' ';
+        big += QByteArray::number(qint64{i} * 7919) + ' ';
     for (TestFormat format : {TestFormat::Zip, TestFormat::SevenZip}) {
         for (int cancelAt : {1, 3, 6}) {
             Sandbox box;
