@@ -1,12 +1,11 @@
 #include "platform/QtServices.h"
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
-#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -15,7 +14,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
+#include "platform/music/QtMusicService.h"
+#include "platform/shortcuts/DesktopShortcuts.h"
 #include "text/LayoutMath.h"
 
 namespace {
@@ -58,6 +60,27 @@ class RealDialogs : public IDialogs {
         return box.clickedButton() == static_cast<QAbstractButton*>(ok) ? MsgAnswer::Ok
                                                                         : MsgAnswer::Cancel;
     }
+
+    std::optional<QString> openFile(const QString& title, const QString& initDir,
+                                    const QString& filter, int filterIndex) override {
+        // "description|patterns|..." becomes Qt's "description (p1 p2)" list; Qt takes
+        // the patterns from the last parentheses, so a description may hold its own.
+        QStringList filters;
+        const QStringList parts = filter.split(QLatin1Char('|'));
+        for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+            QString patterns = parts[i + 1];
+            patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+            filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+        }
+        QFileDialog dialog(QApplication::activeWindow(), title, initDir);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(filters);
+        if (filterIndex >= 1 && filterIndex <= filters.size())
+            dialog.selectNameFilter(filters[filterIndex - 1]);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QStringList chosen = dialog.selectedFiles();
+        return chosen.isEmpty() ? QString() : chosen.first();
+    }
 };
 
 class RealLauncher : public ILauncher {
@@ -65,35 +88,6 @@ class RealLauncher : public ILauncher {
     bool programExists(const QString& name) const override {
         return !QStandardPaths::findExecutable(name).isEmpty();
     }
-};
-
-class RealMusic : public IMusicPlayer {
-  public:
-    void play(const QString& path) override {
-        if (!m_player) {
-            // Created on first use, so a start without music costs nothing here.
-            m_player = std::make_unique<QMediaPlayer>();
-            m_output = std::make_unique<QAudioOutput>();
-            m_player->setAudioOutput(m_output.get());
-            m_player->setLoops(QMediaPlayer::Infinite);
-        }
-        m_file = path;
-        m_player->setSource(QUrl::fromLocalFile(path));
-        m_player->play();
-    }
-    void unload() override {
-        if (!m_player) return;
-        m_player->stop();
-        m_player.reset();
-        m_output.reset();
-    }
-    bool isLoaded() const override { return m_player != nullptr; }
-    QString lastFile() const override { return m_file; }
-
-  private:
-    std::unique_ptr<QMediaPlayer> m_player;
-    std::unique_ptr<QAudioOutput> m_output;
-    QString m_file;
 };
 
 class RealScreen : public IScreen {
@@ -136,6 +130,22 @@ class RealFrame : public QObject, public IWindowFrame {
         m_layOut(width, height);
     }
     bool isShown() const override { return m_window && m_window->isVisible(); }
+    void setReturnHandler(std::function<void()> onReturn) override {
+        m_onReturn = std::move(onReturn);
+        // Another non-modal window of the program taking the focus is what the main
+        // window can come back from; modal dialogs and other programs are not.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            if (!m_window) return;
+            const QWindow* main = m_window->windowHandle();
+            if (w && w != main && w->modality() == Qt::NonModal &&
+                (w->type() == Qt::Dialog || w->type() == Qt::Window))
+                m_leftForOwnWindow = true;
+            if (w && w == main && m_leftForOwnWindow) {
+                m_leftForOwnWindow = false;
+                if (m_onReturn) m_onReturn();
+            }
+        });
+    }
     void setBusy(bool busy) override {
         if (busy)
             QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -164,6 +174,8 @@ class RealFrame : public QObject, public IWindowFrame {
     Rect m_outer;
     QSize m_inner;
     std::function<void(int, int)> m_layOut;
+    std::function<void()> m_onReturn;
+    bool m_leftForOwnWindow = false;
 };
 
 class RealEvents : public IEventPump {
@@ -221,10 +233,17 @@ Services makeQtServices(const Paths& paths) {
     s.random = std::make_shared<RealRandom>();
     s.dialogs = std::make_shared<RealDialogs>();
     s.launcher = std::make_shared<RealLauncher>();
-    s.music = std::make_shared<RealMusic>();
+    s.music = std::make_shared<QtMusicService>();
     s.screen = std::make_shared<RealScreen>();
     s.events = std::make_shared<RealEvents>();
     s.frame = std::make_shared<RealFrame>(s.screen);
     s.makeTimer = [] { return std::make_unique<RealTimer>(); };
+    // The desktop folder as user-dirs.dirs names it (a German "Schreibtisch" too).
+    const ShortcutFolders folders = currentShortcutFolders();
+    s.paths.desktopFolder = folders.desktop;
+    s.paths.autostartFolder = folders.autostart;
+    s.shortcuts = std::make_shared<DesktopShortcuts>(
+        folders, ShortcutTarget{paths.executablePath, paths.programFolder,
+                                paths.programFolder + QStringLiteral("/Tavelin.svg")});
     return s;
 }
