@@ -75,6 +75,14 @@ void Program::wireHandlers() {
     on(Menu::mnuBeispieltext, [this] { m_sample.mnuBeispieltext_Click(); });
     onControl(Control::Picture2A, [this] { m_music.Picture2A_Click(); });
     onControl(Control::Picture2, [this] { m_music.Picture2_Click(); });
+    on(Menu::mnuSymbolDesktop, [this] {
+        m_shortcuts.SymbolDesktopumschalten();
+        m_shortcuts.Symbolchecken();
+    });
+    on(Menu::mnuSymbolAutostart, [this] {
+        m_shortcuts.SymbolAutostartumschalten();
+        m_shortcuts.Symbolchecken();
+    });
 
     FrmTipHandlers handlers;
     handlers.menu = [this](Menu entry) {
