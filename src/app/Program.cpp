@@ -75,6 +75,9 @@ void Program::wireHandlers() {
     on(Menu::mnuBeispieltext, [this] { m_sample.mnuBeispieltext_Click(); });
     onControl(Control::Picture2A, [this] { m_music.Picture2A_Click(); });
     onControl(Control::Picture2, [this] { m_music.Picture2_Click(); });
+    m_music.setMenüchecken([this] { m_menus.Menüchecken(); });
+    on(Menu::mnuMusikEinAus, [this] { m_music.mnuMusikEinAus_Click(); });
+    on(Menu::mnuMusikDatei, [this] { m_music.mnuMusikDatei_Click(); });
     on(Menu::mnuSymbolDesktop, [this] {
         m_shortcuts.SymbolDesktopumschalten();
         m_shortcuts.Symbolchecken();
