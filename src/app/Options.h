@@ -2,6 +2,8 @@
 // Every setting of the program, named once: its section, its key, its default and the
 // reading rule it is read by. Procedures ask Options for a setting by its name here and
 // never spell a key or apply a reading rule themselves.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -91,6 +93,11 @@ class Options {
     bool write(const TextSetting& s, const QString& value);
     bool write(const NumberSetting& s, const QString& value);
     bool write(const StrictSetting& s, const QString& value);
+
+    // Every stored key of a section with its value, in the store's order; and the
+    // whole section deleted (false when there was none or it could not be written).
+    QList<QPair<QString, QString>> list(const QString& section) const;
+    bool deleteSection(const QString& section);
 
   private:
     SettingsStore& m_store;

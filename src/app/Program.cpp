@@ -14,7 +14,8 @@ Program::Program(Services services, SettingsStore& store)
       m_sample(m_state, *m_window, m_services, m_reading), m_imageButtons(*m_window),
       m_keys(m_state, *m_window, *m_timer1),
       m_startUp(m_state, m_options, *m_window, m_services, m_reading, m_navigation, m_menus,
-                m_music, m_shortcuts, m_recent) {
+                m_music, m_shortcuts, m_recent),
+      m_settings(m_state, m_options, *m_window, m_services, m_reading) {
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
     wireHandlers();
@@ -78,6 +79,8 @@ void Program::wireHandlers() {
     m_music.setMenüchecken([this] { m_menus.Menüchecken(); });
     on(Menu::mnuMusikEinAus, [this] { m_music.mnuMusikEinAus_Click(); });
     on(Menu::mnuMusikDatei, [this] { m_music.mnuMusikDatei_Click(); });
+    on(Menu::mnuStandardeinstellungen, [this] { m_settings.mnuStandardeinstellungen_Click(); });
+    on(Menu::mnuFensterposition, [this] { m_settings.mnuFensterposition_Click(); });
     on(Menu::mnuSymbolDesktop, [this] {
         m_shortcuts.SymbolDesktopumschalten();
         m_shortcuts.Symbolchecken();

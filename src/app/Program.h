@@ -18,6 +18,7 @@
 #include "app/desktop/RecentFiles.h"
 #include "app/desktop/SampleFile.h"
 #include "app/desktop/Shortcuts.h"
+#include "app/dialogs/Settings.h"
 #include "app/display/VerseDisplay.h"
 #include "app/navigation/Navigation.h"
 #include "app/verses/Reading.h"
@@ -62,6 +63,7 @@ class Program {
     ImageButtons m_imageButtons;
     Keys m_keys;
     StartUp m_startUp;
+    Settings m_settings;
 
     std::map<Menu, std::function<void()>> m_menuClicks;
     std::map<Control, std::function<void()>> m_controlClicks;
