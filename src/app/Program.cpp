@@ -19,9 +19,30 @@ Program::Program(Services services, SettingsStore& store)
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
     wireHandlers();
+    // Coming back from the Info dialog runs the whole activation again.
+    m_services.frame->setReturnHandler([this] { m_commands.run([this] { activate(); }); });
 }
 
-Program::~Program() = default;
+Program::~Program() {
+    delete m_info.data();
+}
+
+Info* Program::info() const {
+    return m_info && m_info->isVisible() ? m_info.data() : nullptr;
+}
+
+void Program::mnuInfo_Click() {
+    // Shown again while open, it comes to the front with its text as it was.
+    if (Info* open = info()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    delete m_info.data(); // a closed one still waiting to be deleted
+    m_info = new Info(m_options, *m_window, m_menus, m_commands, m_services, m_window.get());
+    m_info->setAttribute(Qt::WA_DeleteOnClose);
+    m_info->show();
+}
 
 void Program::start() {
     m_startUp.load();
@@ -79,6 +100,7 @@ void Program::wireHandlers() {
     m_music.setMenüchecken([this] { m_menus.Menüchecken(); });
     on(Menu::mnuMusikEinAus, [this] { m_music.mnuMusikEinAus_Click(); });
     on(Menu::mnuMusikDatei, [this] { m_music.mnuMusikDatei_Click(); });
+    on(Menu::mnuInfo, [this] { mnuInfo_Click(); });
     on(Menu::mnuStandardeinstellungen, [this] { m_settings.mnuStandardeinstellungen_Click(); });
     on(Menu::mnuFensterposition, [this] { m_settings.mnuFensterposition_Click(); });
     on(Menu::mnuSymbolDesktop, [this] {

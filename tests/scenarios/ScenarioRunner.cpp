@@ -11,10 +11,12 @@
 //   #! bytes PATH "latin1"    write a file whose characters are bytes
 //   #! fill PATH BYTES "text"  write a file of that many bytes, the text repeated
 //   #! rm PATH / #! mkdir PATH / #! chmod MODE PATH
+//   #! touch PATH yyyy-MM-ddThh:mm:ss  set a file's time of last change
 // PATH is relative to the scenario's folder, which holds program/ and home/. In every
 // line $PROGRAM and $HOME stand for those two folders. Runner lines after a dump act
 // once that dump has arrived, so files can change between two commands.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -208,6 +210,12 @@ int main(int argc, char* argv[]) {
                 ok = QFile::remove(rel(words.value(0)));
             } else if (verb == QLatin1String("mkdir")) {
                 ok = QDir().mkpath(rel(words.value(0)));
+            } else if (verb == QLatin1String("touch")) {
+                // #! touch PATH yyyy-MM-ddThh:mm:ss: the file's time of last change.
+                QFile f(rel(words.value(0)));
+                const QDateTime t = QDateTime::fromString(words.value(1), Qt::ISODate);
+                ok = t.isValid() && f.open(QIODevice::ReadWrite) &&
+                     f.setFileTime(t, QFileDevice::FileModificationTime);
             } else if (verb == QLatin1String("chmod")) {
                 ok = ::chmod(QFile::encodeName(rel(words.value(1))).constData(),
                              static_cast<mode_t>(words.value(0).toInt(nullptr, 8))) == 0;
