@@ -18,6 +18,11 @@ Music::Music(Options& options, IFrmTipView& view, const Services& services)
     m_services.music->setStateHandler([this](MusicState state) { onState(state); });
 }
 
+Music::~Music() {
+    // The player may outlive this room; it must not report to it any more.
+    m_services.music->setStateHandler({});
+}
+
 QString Music::programFolderMusicFile() const {
     return Files::join(m_services.paths.programFolder,
                        Files::firstMatch(m_services.paths.programFolder, QStringLiteral("*.wav")));

@@ -14,6 +14,9 @@ class Music {
     static inline const QString NoMusicFile = QStringLiteral("Keine Musikdatei. Siehe Bearbeiten.");
 
     Music(Options& options, IFrmTipView& view, const Services& services);
+    ~Music();
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
     // Menüchecken of the main window, which the menu entries call afterwards.
     void setMenüchecken(std::function<void()> menüchecken) {
         m_menüchecken = std::move(menüchecken);
