@@ -176,6 +176,11 @@ void FrmTip::buildControls() {
     applyBounds();
 }
 
+int FrmTip::picture(Control control) const {
+    const ImageControl* c = image(control);
+    return c ? c->pictureNumber() : 0;
+}
+
 ImageControl* FrmTip::image(Control control) const {
     const auto it = m_images.find(control);
     return it == m_images.end() ? nullptr : it->second;

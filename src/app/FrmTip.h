@@ -122,6 +122,7 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     void setBrowserVisible(bool visible) override;
     void setImageVisible(Control image, bool visible) override;
     bool loadDesign(int firstPicture) override;
+    int picture(Control control) const override;
     void setBarColor(const QColor& color) override;
     void click(Control control) override;
     void click(Menu entry) override;

@@ -54,6 +54,8 @@ class IFrmTipView {
     // Image controls and the two designs (first picture 101 grey, 112 yellow).
     virtual void setImageVisible(Control image, bool visible) = 0;
     virtual bool loadDesign(int firstPicture) = 0;
+    // The picture number an image control shows (0 for none).
+    virtual int picture(Control image) const = 0;
     virtual void setBarColor(const QColor& color) = 0;
 
     // A click on a control or a menu entry, as a user's: a disabled entry does nothing,

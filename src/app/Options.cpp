@@ -53,6 +53,10 @@ bool Options::write(const StrictSetting& s, const QString& value) {
     return m_store.write(s.section, s.key, value);
 }
 
+QList<QPair<QString, QString>> Options::list(const QString& section) const {
+    return m_store.listSection(section);
+}
+
 bool Options::deleteSection(const QString& section) {
     return m_store.deleteSection(section);
 }

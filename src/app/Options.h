@@ -2,6 +2,8 @@
 // Every setting of the program, named once: its section, its key, its default and the
 // reading rule it is read by. Procedures ask Options for a setting by its name here and
 // never spell a key or apply a reading rule themselves.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -97,6 +99,8 @@ class Options {
     bool write(const NumberSetting& s, const QString& value);
     bool write(const StrictSetting& s, const QString& value);
 
+    // Every stored key of a section with its value, in the store's order.
+    QList<QPair<QString, QString>> list(const QString& section) const;
     // Removes a whole section with every key in it (clearing the recent-files list).
     bool deleteSection(const QString& section);
 

@@ -20,14 +20,36 @@ Program::Program(Services services, SettingsStore& store)
       m_htmlPage(m_state, m_options, m_services, m_stationery), m_helpAndCopy(*m_window, m_services),
       m_supplement(m_state, *m_window, m_services, m_commands),
       m_open(m_state, m_options, *m_window, m_services, m_reading, m_recent, m_supplement, m_menus),
-      m_launching(m_state, *m_window, m_services) {
+      m_launching(m_state, *m_window, m_services),
+      m_settings(m_state, m_options, *m_window, m_services, m_reading) {
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
     if (m_services.browser) m_services.browser->attach(m_window->browserContainer());
     wireHandlers();
+    // Coming back from the Info dialog runs the whole activation again.
+    m_services.frame->setReturnHandler([this] { m_commands.run([this] { activate(); }); });
 }
 
-Program::~Program() = default;
+Program::~Program() {
+    delete m_info.data();
+}
+
+Info* Program::info() const {
+    return m_info && m_info->isVisible() ? m_info.data() : nullptr;
+}
+
+void Program::mnuInfo_Click() {
+    // Shown again while open, it comes to the front with its text as it was.
+    if (Info* open = info()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    delete m_info.data(); // a closed one still waiting to be deleted
+    m_info = new Info(m_options, *m_window, m_menus, m_commands, m_services, m_window.get());
+    m_info->setAttribute(Qt::WA_DeleteOnClose);
+    m_info->show();
+}
 
 void Program::start() {
     m_startUp.load();
@@ -116,6 +138,20 @@ void Program::wireHandlers() {
     on(Menu::mnuKatechismus, [this] { m_launching.mnuKatechismus_Click(); });
     on(Menu::mnuEMail, [this] { m_launching.mnuEMail_Click(); });
     on(Menu::mnuDrucken, [this] { m_launching.mnuDrucken_Click(); });
+    m_music.setMenüchecken([this] { m_menus.Menüchecken(); });
+    on(Menu::mnuMusikEinAus, [this] { m_music.mnuMusikEinAus_Click(); });
+    on(Menu::mnuMusikDatei, [this] { m_music.mnuMusikDatei_Click(); });
+    on(Menu::mnuInfo, [this] { mnuInfo_Click(); });
+    on(Menu::mnuStandardeinstellungen, [this] { m_settings.mnuStandardeinstellungen_Click(); });
+    on(Menu::mnuFensterposition, [this] { m_settings.mnuFensterposition_Click(); });
+    on(Menu::mnuSymbolDesktop, [this] {
+        m_shortcuts.SymbolDesktopumschalten();
+        m_shortcuts.Symbolchecken();
+    });
+    on(Menu::mnuSymbolAutostart, [this] {
+        m_shortcuts.SymbolAutostartumschalten();
+        m_shortcuts.Symbolchecken();
+    });
 
     FrmTipHandlers handlers;
     handlers.menu = [this](Menu entry) {

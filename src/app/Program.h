@@ -18,6 +18,8 @@
 #include "app/desktop/RecentFiles.h"
 #include "app/desktop/SampleFile.h"
 #include "app/desktop/Shortcuts.h"
+#include "app/dialogs/Info.h"
+#include "app/dialogs/Settings.h"
 #include "app/display/VerseDisplay.h"
 #include "app/html/HelpAndCopy.h"
 #include "app/html/HtmlVersePage.h"
@@ -28,6 +30,7 @@
 #include "app/navigation/Navigation.h"
 #include "app/verses/Reading.h"
 #include "platform/Services.h"
+#include <QPointer>
 
 class SettingsStore;
 
@@ -44,11 +47,14 @@ class Program {
     Reading& reading() { return m_reading; }
     SampleFile& sampleFile() { return m_sample; }
     bool readRunning() const { return m_commands.readRunning(); }
+    // The information dialog while it is open, else nullptr.
+    Info* info() const;
 
   private:
     void wireHandlers();
     void onHover(Control control);
     bool onClosing();
+    void mnuInfo_Click();
 
     Services m_services;
     Session m_state;
@@ -74,6 +80,8 @@ class Program {
     Supplement m_supplement;
     OpenCommands m_open;
     Launching m_launching;
+    Settings m_settings;
+    QPointer<Info> m_info;
 
     std::map<Menu, std::function<void()>> m_menuClicks;
     std::map<Control, std::function<void()>> m_controlClicks;

@@ -63,8 +63,7 @@ void StartUp::activate() {
     m_reading.einlesen();
     if (m_options.read(Setting::MusikEinAus) > 0) {
         m_view.setImageVisible(Control::Picture2A, false);
-        m_services.music->play(
-            m_options.read(Setting::Musikdatei, m_music.programFolderMusicFile()));
+        m_music.play(m_options.read(Setting::Musikdatei, m_music.programFolderMusicFile()));
     } else {
         m_view.setImageVisible(Control::Picture2A, true);
         m_services.music->unload();

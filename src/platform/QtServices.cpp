@@ -1,13 +1,11 @@
 #include "platform/QtServices.h"
 
 #include <QApplication>
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QMediaPlayer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -16,9 +14,12 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "platform/browser/QtBrowserView.h"
 #include "platform/clipboard/QtClipboard.h"
+#include "platform/music/QtMusicService.h"
+#include "platform/shortcuts/DesktopShortcuts.h"
 #include "text/LayoutMath.h"
 #include <QFileDialog>
 #include <QImage>
@@ -99,35 +100,6 @@ class RealLauncher : public ILauncher {
     }
 };
 
-class RealMusic : public IMusicPlayer {
-  public:
-    void play(const QString& path) override {
-        if (!m_player) {
-            // Created on first use, so a start without music costs nothing here.
-            m_player = std::make_unique<QMediaPlayer>();
-            m_output = std::make_unique<QAudioOutput>();
-            m_player->setAudioOutput(m_output.get());
-            m_player->setLoops(QMediaPlayer::Infinite);
-        }
-        m_file = path;
-        m_player->setSource(QUrl::fromLocalFile(path));
-        m_player->play();
-    }
-    void unload() override {
-        if (!m_player) return;
-        m_player->stop();
-        m_player.reset();
-        m_output.reset();
-    }
-    bool isLoaded() const override { return m_player != nullptr; }
-    QString lastFile() const override { return m_file; }
-
-  private:
-    std::unique_ptr<QMediaPlayer> m_player;
-    std::unique_ptr<QAudioOutput> m_output;
-    QString m_file;
-};
-
 class RealScreen : public IScreen {
   public:
     QSize sizeTwips() const override {
@@ -168,6 +140,22 @@ class RealFrame : public QObject, public IWindowFrame {
         m_layOut(width, height);
     }
     bool isShown() const override { return m_window && m_window->isVisible(); }
+    void setReturnHandler(std::function<void()> onReturn) override {
+        m_onReturn = std::move(onReturn);
+        // Another non-modal window of the program taking the focus is what the main
+        // window can come back from; modal dialogs and other programs are not.
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            if (!m_window) return;
+            const QWindow* main = m_window->windowHandle();
+            if (w && w != main && w->modality() == Qt::NonModal &&
+                (w->type() == Qt::Dialog || w->type() == Qt::Window))
+                m_leftForOwnWindow = true;
+            if (w && w == main && m_leftForOwnWindow) {
+                m_leftForOwnWindow = false;
+                if (m_onReturn) m_onReturn();
+            }
+        });
+    }
     void setBusy(bool busy) override {
         if (busy)
             QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -196,6 +184,8 @@ class RealFrame : public QObject, public IWindowFrame {
     Rect m_outer;
     QSize m_inner;
     std::function<void(int, int)> m_layOut;
+    std::function<void()> m_onReturn;
+    bool m_leftForOwnWindow = false;
 };
 
 class RealEvents : public IEventPump {
@@ -278,7 +268,7 @@ Services makeQtServices(const Paths& paths) {
     s.random = std::make_shared<RealRandom>();
     s.dialogs = std::make_shared<RealDialogs>();
     s.launcher = std::make_shared<RealLauncher>();
-    s.music = std::make_shared<RealMusic>();
+    s.music = std::make_shared<QtMusicService>();
     s.screen = std::make_shared<RealScreen>();
     s.events = std::make_shared<RealEvents>();
     s.frame = std::make_shared<RealFrame>(s.screen);
@@ -288,5 +278,12 @@ Services makeQtServices(const Paths& paths) {
     s.fileDialogs = std::make_shared<RealFileDialogs>();
     s.programs = std::make_shared<QtProgramLauncher>();
     s.unpacker = std::make_shared<ArchiveUnpacker>();
+    // The desktop folder as user-dirs.dirs names it (a German "Schreibtisch" too).
+    const ShortcutFolders folders = currentShortcutFolders();
+    s.paths.desktopFolder = folders.desktop;
+    s.paths.autostartFolder = folders.autostart;
+    s.shortcuts = std::make_shared<DesktopShortcuts>(
+        folders, ShortcutTarget{paths.executablePath, paths.programFolder,
+                                paths.programFolder + QStringLiteral("/Tavelin.svg")});
     return s;
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/music/MusicService.h"
+#include "platform/shortcuts/Shortcuts.h"
 #include "text/LayoutMath.h"
 #include "platform/archive/SupplementUnpacker.h"
 #include "platform/launch/ProgramLauncher.h"
@@ -68,15 +70,8 @@ public:
     virtual bool programExists(const QString& name) const = 0;
 };
 
-// The player of the hidden music window: loaded while it plays.
-class IMusicPlayer {
-public:
-    virtual ~IMusicPlayer() = default;
-    virtual void play(const QString& path) = 0;  // loads the window if needed, starts the file
-    virtual void unload() = 0;                    // stops; nothing happens when not loaded
-    virtual bool isLoaded() const = 0;
-    virtual QString lastFile() const = 0;
-};
+// The player of the hidden music window Feronalmusik: loaded while it plays.
+using IMusicPlayer = IMusicService;
 
 class IScreen {
 public:
@@ -109,6 +104,10 @@ public:
     virtual void resizeInner(int width, int height) = 0;
     virtual bool isShown() const = 0;
     virtual void setBusy(bool busy) = 0;
+    // Called when the window becomes active again after another, non-modal window of
+    // the program was active (the Info dialog). A modelled frame never calls it: the
+    // driver's script says when the window becomes active again.
+    virtual void setReturnHandler(std::function<void()> onReturn) { (void)onReturn; }
 };
 
 // Lets pending user-interface events run in the middle of a long read.
@@ -186,6 +185,7 @@ struct Services {
     std::shared_ptr<IScreen> screen;
     std::shared_ptr<IEventPump> events;
     std::shared_ptr<IWindowFrame> frame;
+    std::shared_ptr<IShortcuts> shortcuts;
     std::function<std::unique_ptr<ITimer>()> makeTimer;
     std::shared_ptr<IBrowserView> browser;
     std::shared_ptr<IClipboard> clipboard;

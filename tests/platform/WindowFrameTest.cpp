@@ -1,6 +1,7 @@
 // The program's window frame on a real window: it places the window, follows the
 // desktop's resizes of the client area into the layout, and shows the busy cursor.
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -70,4 +71,31 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// Coming back to the main window from another non-modal window of the program (the
+// Info dialog) is reported once per return; the first activation is not a return.
+TEST_F(WindowFrameTest, ReturnFromAnotherWindowOfTheProgramIsReported) {
+    int returns = 0;
+    frame->setReturnHandler([&returns] { ++returns; });
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), 2000);
+    EXPECT_EQ(returns, 0);
+
+    QDialog info(&window);
+    info.setModal(false);
+    info.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+    info.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(info.isActiveWindow(), 2000);
+    EXPECT_EQ(returns, 0);
+
+    info.close();
+    window.activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(returns, 1, 2000);
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(returns, 1);
 }

@@ -11,10 +11,13 @@
 //   #! bytes PATH "latin1"    write a file whose characters are bytes
 //   #! fill PATH BYTES "text"  write a file of that many bytes, the text repeated
 //   #! rm PATH / #! mkdir PATH / #! chmod MODE PATH
+//   #! touch PATH yyyy-MM-ddThh:mm:ss  set a file's time of last change
+//   #! program-folder "name"  the program folder's name (default "program")
 // PATH is relative to the scenario's folder, which holds program/ and home/. In every
 // line $PROGRAM and $HOME stand for those two folders. Runner lines after a dump act
 // once that dump has arrived, so files can change between two commands.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -95,18 +98,29 @@ int main(int argc, char* argv[]) {
     const QString dataDir = QString::fromLocal8Bit(argv[3]);
     const QString fixtureDir = QString::fromLocal8Bit(argv[4]);
 
-    QTemporaryDir root;
-    const QString program = root.path() + QStringLiteral("/program");
-    const QString home = root.path() + QStringLiteral("/home");
-    QDir().mkpath(program);
-    QDir().mkpath(home);
-
     QFile file(scenario);
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(scenario));
         return 2;
     }
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+
+    // "#! program-folder "json name"" anywhere in the script names the program
+    // folder (for names with blanks or quotes); it is fixed before the driver starts.
+    QString programName = QStringLiteral("program");
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (!line.startsWith(QLatin1String("#! program-folder "))) continue;
+        const QJsonDocument name = QJsonDocument::fromJson(
+            "[" + line.mid(int(qstrlen("#! program-folder "))).toUtf8() + "]");
+        programName = name.array().at(0).toString();
+    }
+
+    QTemporaryDir root;
+    const QString program = root.path() + QLatin1Char('/') + programName;
+    const QString home = root.path() + QStringLiteral("/home");
+    QDir().mkpath(program);
+    QDir().mkpath(home);
 
     QProcess drive;
     drive.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -208,6 +222,14 @@ int main(int argc, char* argv[]) {
                 ok = QFile::remove(rel(words.value(0)));
             } else if (verb == QLatin1String("mkdir")) {
                 ok = QDir().mkpath(rel(words.value(0)));
+            } else if (verb == QLatin1String("program-folder")) {
+                // taken before the start
+            } else if (verb == QLatin1String("touch")) {
+                // #! touch PATH yyyy-MM-ddThh:mm:ss: the file's time of last change.
+                QFile f(rel(words.value(0)));
+                const QDateTime t = QDateTime::fromString(words.value(1), Qt::ISODate);
+                ok = t.isValid() && f.open(QIODevice::ReadWrite) &&
+                     f.setFileTime(t, QFileDevice::FileModificationTime);
             } else if (verb == QLatin1String("chmod")) {
                 ok = ::chmod(QFile::encodeName(rel(words.value(1))).constData(),
                              static_cast<mode_t>(words.value(0).toInt(nullptr, 8))) == 0;

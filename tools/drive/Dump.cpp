@@ -103,6 +103,15 @@ QJsonObject dumpState(Program* program, const SettingsStore& store, const Script
     d["dialogs"] = s.dialogs;
     d["unanswered"] = s.unanswered;
     d["printed"] = s.printed;
-    d["info"] = QJsonObject{{"open", false}, {"text", ""}, {"pictures", QJsonObject{}}};
+    Info* info = program ? program->info() : nullptr;
+    QJsonObject infoPictures;
+    if (info) {
+        const QMap<QString, int> numbers = info->pictures();
+        for (auto it = numbers.begin(); it != numbers.end(); ++it)
+            infoPictures[it.key()] = it.value();
+    }
+    d["info"] = QJsonObject{{"open", info != nullptr},
+                            {"text", info ? info->text() : QString()},
+                            {"pictures", infoPictures}};
     return d;
 }

@@ -3,12 +3,15 @@
 #include "KeyDelivery.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QImage>
 #include <QWidget>
 
 #include "app/FrmTip.h"
 #include "platform/browser/QtBrowserView.h"
+#include "platform/shortcuts/DesktopShortcuts.h"
 
 namespace {
 
@@ -82,17 +85,50 @@ class Launcher : public ILauncher {
     ScriptedState& m_s;
 };
 
+// The player without a sound card: it records what it was given, and fails at once,
+// as the real player does, for a file that is missing or starts like no audio file
+// it knows (WAV, MIDI, RMI, MP3, Ogg, FLAC).
 class Music : public IMusicPlayer {
   public:
     explicit Music(ScriptedState& s) : m_s(s) {}
     void play(const QString& path) override {
         m_s.musicLoaded = true;
         m_s.musicFile = path;
+        setState(MusicState::Loading);
+        setState(looksLikeAudio(path) ? MusicState::Playing : MusicState::Failed);
     }
-    void unload() override { m_s.musicLoaded = false; }
+    void unload() override {
+        if (!m_s.musicLoaded) return;
+        m_s.musicLoaded = false;
+        setState(MusicState::Stopped);
+    }
     bool isLoaded() const override { return m_s.musicLoaded; }
     QString lastFile() const override { return m_s.musicFile; }
+    MusicState state() const override { return m_state; }
+    void setStateHandler(std::function<void(MusicState)> handler) override {
+        m_handler = std::move(handler);
+    }
+
+  private:
+    static bool looksLikeAudio(const QString& path) {
+        QFile f(path);
+        if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return false;
+        const QByteArray head = f.read(12);
+        return (head.startsWith("RIFF") &&
+                (head.mid(8, 4) == "WAVE" || head.mid(8, 4) == "RMID")) ||
+               head.startsWith("MThd") || head.startsWith("ID3") || head.startsWith("OggS") ||
+               head.startsWith("fLaC") ||
+               (head.size() >= 2 && static_cast<quint8>(head[0]) == 0xFF &&
+                (static_cast<quint8>(head[1]) & 0xE0) == 0xE0);
+    }
+    void setState(MusicState state) {
+        if (state == m_state) return;
+        m_state = state;
+        if (m_handler) m_handler(state);
+    }
     ScriptedState& m_s;
+    MusicState m_state = MusicState::Stopped;
+    std::function<void(MusicState)> m_handler;
 };
 
 class Screen : public IScreen {
@@ -256,5 +292,10 @@ Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
     s.programs = std::make_shared<ProgramLauncher>(state);
     // Archives are really unpacked in the script's program folder.
     s.unpacker = std::make_shared<ArchiveUnpacker>();
+    // Real shortcut files in the home's folders, so a script sees them come and go.
+    s.shortcuts = std::make_shared<DesktopShortcuts>(
+        ShortcutFolders{paths.desktopFolder, paths.autostartFolder},
+        ShortcutTarget{paths.executablePath, paths.programFolder,
+                       paths.programFolder + QStringLiteral("/Tavelin.svg")});
     return s;
 }

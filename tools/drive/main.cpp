@@ -100,7 +100,12 @@ struct Driver {
         } else if (cmd == QLatin1String("click")) {
             const QString name = str(a, 1);
             if (name.startsWith(QLatin1String("Info."))) {
-                needWindow(); // the information dialog is not open
+                needWindow();
+                const QString control = name.mid(5);
+                if (!Info::isClickable(control))
+                    fail(lineNo, QStringLiteral("unknown control: ") + name);
+                // A click on a dialog that is not open reaches nothing.
+                if (Info* info = program->info()) info->click(control);
             } else if (!needWindow()->click(name)) {
                 fail(lineNo, QStringLiteral("unknown control: ") + name);
             }

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop and autostart entries of the program.
+// The desktop and autostart entries of the program: a Tavelin.desktop file on the
+// user's desktop and in the autostart folder, each shown by its entry's check mark.
 #include "app/FrmTipView.h"
 #include "platform/Services.h"
 
@@ -9,8 +10,16 @@ class Shortcuts {
 
     // Check marks of the two entries from the presence of their files.
     void Symbolchecken();
+    // A click on the entry: its check mark, not a new look at the folder, decides
+    // whether the file goes or comes; then the marks follow the files again.
+    void SymbolDesktopumschalten();
+    void SymbolAutostartumschalten();
+    void SymbolDesktoperstellen();
+    void SymbolAutostarterstellen();
 
   private:
+    void umschalten(Menu entry, ShortcutPlace place);
+
     IFrmTipView& m_view;
     const Services& m_services;
 };

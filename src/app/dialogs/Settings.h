@@ -1,0 +1,25 @@
+#pragma once
+// The stored options as a whole: the listing of every option with the offer to
+// delete them all, and the window position saved or forgotten for the next start.
+#include "app/FrmTipView.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "platform/Services.h"
+
+class Reading;
+
+class Settings {
+  public:
+    Settings(Session& state, Options& options, IFrmTipView& view, const Services& services,
+             Reading& reading);
+
+    void mnuStandardeinstellungen_Click();
+    void mnuFensterposition_Click();
+
+  private:
+    Session& m_state;
+    Options& m_options;
+    IFrmTipView& m_view;
+    const Services& m_services;
+    Reading& m_reading;
+};
