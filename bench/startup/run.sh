@@ -1,8 +1,11 @@
 #!/bin/bash
 # Start-up time, process start to the first paint of the status bar with its text:
-# Tavelin's real window against a minimal Qt Widgets window, each RUNS times, under
-# Xvfb (xcb) and with the offscreen platform. Builds nothing; build the targets
-# bench-startup-tavelin and bench-minimal-window first.
+# Tavelin's real window started on the standard TIPP_DES_TAGES.TXT of the program
+# folder, against a minimal Qt Widgets window with a text view holding a short text,
+# each RUNS times side by side in one run, under Xvfb (xcb) and with the offscreen
+# platform. The ratio Tavelin / minimal is the figure (goal: at most 1.5). Ends with a
+# check that a text start does not load Qt WebEngine (its plugin waits for the HTML
+# window). Builds nothing; build bench-startup-tavelin and bench-minimal-window first.
 #   bench/startup/run.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -51,6 +54,12 @@ for platform in xcb offscreen; do
     QT_QPA_PLATFORM=$platform "$minimal" 2> /dev/null
     QT_QPA_PLATFORM=$platform "$tavelin" 2> /dev/null
 done
+
+# The web engine is a plugin loaded when the HTML window is first shown: a text start
+# must not map it. The dynamic loader's own list of the libraries it loaded says so.
+webengine=$(LD_DEBUG=libs QT_QPA_PLATFORM=xcb "$tavelin" 2>&1 >/dev/null |
+    grep -c 'calling init:.*\(WebEngine\|tavelin_webengine\)' || true)
+echo "Libraries of Qt WebEngine or the tavelin_webengine plugin initialised on a text start: $webengine"
 
 python3 - "$out" "$runs" << 'PY'
 import json, os, statistics, sys
