@@ -21,7 +21,6 @@
 #include "platform/music/QtMusicService.h"
 #include "platform/shortcuts/DesktopShortcuts.h"
 #include "text/LayoutMath.h"
-#include <QFileDialog>
 #include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -30,18 +29,6 @@
 #include "text/files/OpenRules.h"
 
 namespace {
-
-// "Name|*.a;*.b|Name|*.c|" as Qt's name filters ("Name (*.a *.b)").
-QStringList qtFilters(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts.at(i) + QStringLiteral(" (") + patterns + QLatin1Char(')');
-    }
-    return out;
-}
 
 class RealClock : public IClock {
   public:
@@ -81,15 +68,19 @@ class RealDialogs : public IDialogs {
         return box.clickedButton() == static_cast<QAbstractButton*>(ok) ? MsgAnswer::Ok
                                                                         : MsgAnswer::Cancel;
     }
-    std::optional<QString> openFile(const OpenFile& dialog) override {
-        const QStringList filters = qtFilters(dialog.filter);
-        QFileDialog box(QApplication::activeWindow(), dialog.title, dialog.initDir);
-        box.setFileMode(QFileDialog::ExistingFile);
-        box.setNameFilters(filters);
-        if (dialog.filterIndex >= 1 && dialog.filterIndex <= filters.size())
-            box.selectNameFilter(filters.at(dialog.filterIndex - 1));
-        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
-        return box.selectedFiles().constFirst();
+    // One name filter per "|" pair, the preselected one first.
+    std::optional<QString> openFile(const OpenFile& request) override {
+        QFileDialog dialog(QApplication::activeWindow(), request.title, request.initDir);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        QStringList filters;
+        for (const files::NameFilter& f : files::nameFilters(request.filter, request.filterIndex))
+            filters << f.qtNameFilter();
+        dialog.setNameFilters(filters);
+        if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QStringList chosen = dialog.selectedFiles();
+        return chosen.isEmpty() ? QString() : chosen.first();
     }
 };
 
@@ -223,23 +214,9 @@ class RealTimer : public ITimer {
     std::function<void()> m_handler;
 };
 
-// The open dialog gets one name filter per "|" pair, the preselected one first; the
-// printer dialog sets up the printer the picture then goes to.
+// The printer dialog sets up the printer the picture then goes to.
 class RealFileDialogs : public IFileDialogs {
   public:
-    std::optional<QString> openFile(const OpenFileRequest& request) override {
-        QFileDialog dialog(QApplication::activeWindow(), request.title, request.initDir);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        QStringList filters;
-        for (const files::NameFilter& f : files::nameFilters(request.filter, request.filterIndex))
-            filters << f.qtNameFilter();
-        dialog.setNameFilters(filters);
-        if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        const QStringList chosen = dialog.selectedFiles();
-        return chosen.isEmpty() ? QString() : chosen.first();
-    }
     bool printWithDialog(const QImage& picture) override {
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialog(&printer, QApplication::activeWindow());

@@ -155,21 +155,10 @@ class IClipboard {
     virtual void setRtf(const QString& rtf) = 0;
 };
 
-// The common open dialog: a title, the filter string with its "|" pairs as the
-// program passes it, the preselected filter (from 1) and the folder it starts in.
-struct OpenFileRequest {
-    QString title;
-    QString filter;
-    int filterIndex = 1;
-    QString initDir;
-};
-
-// The file and printer dialogs of the files commands.
+// The printer dialog of the print command.
 class IFileDialogs {
 public:
     virtual ~IFileDialogs() = default;
-    // The chosen path, or nothing when the dialog was cancelled.
-    virtual std::optional<QString> openFile(const OpenFileRequest& request) = 0;
     // The printer dialog, then the picture on one page of the printer chosen there;
     // false when the dialog was cancelled or nothing was printed.
     virtual bool printWithDialog(const QImage& picture) = 0;

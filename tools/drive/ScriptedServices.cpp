@@ -218,26 +218,10 @@ class Timer : public ITimer {
     ScriptedState& m_s;
 };
 
-// The open and printer dialogs answered from the script's queues; every dialog shown
-// is recorded with its filter string exactly as the program passed it.
+// The printer dialog answered from the script's queue, recorded like the others.
 class FileDialogs : public IFileDialogs {
   public:
     explicit FileDialogs(ScriptedState& s) : m_s(s) {}
-    std::optional<QString> openFile(const OpenFileRequest& r) override {
-        m_s.dialogs.append(QJsonObject{{"kind", "open"},
-                                       {"title", r.title},
-                                       {"filter", r.filter},
-                                       {"filterIndex", r.filterIndex},
-                                       {"initDir", r.initDir}});
-        if (m_s.openAnswers.empty()) {
-            ++m_s.unanswered;
-            return std::nullopt;
-        }
-        const QString answer = m_s.openAnswers.front();
-        m_s.openAnswers.pop_front();
-        if (answer.isNull()) return std::nullopt;
-        return answer;
-    }
     bool printWithDialog(const QImage& picture) override {
         m_s.dialogs.append(QJsonObject{{"kind", "printer"},
                                        {"title", QString()},

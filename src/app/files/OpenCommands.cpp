@@ -25,8 +25,8 @@ void OpenCommands::takeVerseFile(const QString& path) {
 }
 
 void OpenCommands::mnuÖffnen_Click() {
-    const std::optional<QString> chosen = m_services.fileDialogs->openFile(
-        OpenFileRequest{QStringLiteral("Öffnen"), files::openFilterString(), 1, QString()});
+    const std::optional<QString> chosen = m_services.dialogs->openFile(
+        {QStringLiteral("Öffnen"), QString(), files::openFilterString(), 1});
     if (!chosen || chosen->isEmpty()) return;
     const QString& f = *chosen;
     if (const auto refusal =
@@ -49,8 +49,8 @@ void OpenCommands::mnuÖffnen_Click() {
 }
 
 void OpenCommands::mnuStartdateiwählen_Click() {
-    const std::optional<QString> chosen = m_services.fileDialogs->openFile(OpenFileRequest{
-        QStringLiteral("Startdatei wählen"), files::startFileFilterString(), 1, QString()});
+    const std::optional<QString> chosen = m_services.dialogs->openFile(
+        {QStringLiteral("Startdatei wählen"), QString(), files::startFileFilterString(), 1});
     m_options.write(Setting::Startdatei, QStringLiteral("0"));
     if (!chosen) {
         m_options.write(Setting::Startdatei, QStringLiteral("Standard"));
