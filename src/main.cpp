@@ -7,9 +7,6 @@
 #include "platform/SettingsStore.h"
 
 int main(int argc, char* argv[]) {
-    // The web engine, loaded later from its plugin, shares the window's graphics
-    // context; this can only be asked for before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavelin"));
     QApplication::setOrganizationName(QStringLiteral("Tavelin"));

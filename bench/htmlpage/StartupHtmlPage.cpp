@@ -18,9 +18,6 @@ int main(int argc, char* argv[]) {
     QTemporaryDir home;
     setenv("XDG_CONFIG_HOME", qPrintable(home.path()), 1);
 
-    // As the program: the web engine, loaded later from its plugin, shares the
-    // window's graphics context, which can only be asked for before the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavelin"));
     QApplication::setOrganizationName(QStringLiteral("Tavelin"));

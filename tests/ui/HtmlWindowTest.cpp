@@ -101,7 +101,6 @@ TEST_F(HtmlWindowTest, WithoutThePluginTheWindowSaysSo) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,5 +1,7 @@
 // The web-engine plugin: QWebEngineView behind BrowserEngine. Linked against Qt
 // WebEngine and loaded by the browser view only when a page is first shown.
+#include <QCoreApplication>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -38,6 +40,18 @@ class WebEngine : public BrowserEngine {
 
 } // namespace
 
+// Qt's own setter of the application-wide shared context (exported by Qt Gui).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
 extern "C" Q_DECL_EXPORT BrowserEngine* tavelinCreateBrowserEngine(QWidget* parent) {
+    // The web engine draws with a graphics context shared across the application.
+    // Asking for it at start would load the graphics driver for every start, also of
+    // text files; it is made here, before the first web view, instead.
+    if (!QOpenGLContext::globalShareContext()) {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        auto* shared = new QOpenGLContext(qApp);
+        shared->create();
+        qt_gl_set_global_share_context(shared);
+    }
     return new WebEngine(parent);
 }
