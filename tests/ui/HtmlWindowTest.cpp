@@ -2,29 +2,20 @@
 // real web engine; a screenshot of the window holds the stationery's background
 // colour, and the page as shown holds the verse. Without the web-engine plugin the
 // window says so and the program goes on.
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include "ScriptedServices.h"
-#include "app/Program.h"
-#include "platform/SettingsStore.h"
+#include "ProgramFixture.h"
 
 namespace {
 
 const QColor Background(30, 140, 60); // the stationery's picture, one colour
 
-class HtmlWindowTest : public ::testing::Test {
+class HtmlWindowTest : public ProgramFixture {
   protected:
     void SetUp() override {
-        paths.programFolder = dir.path() + QStringLiteral("/program");
-        paths.configFolder = dir.path() + QStringLiteral("/config/Tavelin");
-        paths.desktopFolder = dir.path() + QStringLiteral("/Desktop");
-        paths.autostartFolder = dir.path() + QStringLiteral("/config/autostart");
-        QDir().mkpath(paths.programFolder);
+        prepareFolders();
         QImage picture(64, 64, QImage::Format_RGB32);
         picture.fill(Background);
         ASSERT_TRUE(picture.save(file(QStringLiteral("gruen.png"))));
@@ -34,7 +25,6 @@ class HtmlWindowTest : public ::testing::Test {
         writeFile(QStringLiteral("v.htm"),
                   "<html><head></head>\r\n<body>\r\n"
                   "<p>Gr\xfc\xdf Gott, Vers eins</p>\r\n</body>\r\n</html>");
-        store = std::make_unique<SettingsStore>(paths.configFolder);
         store->write(QStringLiteral("Optionen"), QStringLiteral("QuickTipp"), QStringLiteral("0"));
         store->write(QStringLiteral("Optionen"), QStringLiteral("letzte Datei"), file("v.htm"));
         store->write(QStringLiteral("Optionen"), QStringLiteral("HTML-Briefpapier"),
@@ -42,21 +32,8 @@ class HtmlWindowTest : public ::testing::Test {
     }
     void startProgram() {
         state.randoms = {0.0f, 0.0f}; // the first verse, not the empty last entry
-        program = std::make_unique<Program>(makeScriptedServices(paths, state), *store);
-        state.window = &program->window();
-        program->start();
+        ProgramFixture::startProgram();
     }
-    QString file(const QString& name) const { return paths.programFolder + '/' + name; }
-    void writeFile(const QString& name, const QByteArray& bytes) {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QTemporaryDir dir;
-    Paths paths;
-    ScriptedState state;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(HtmlWindowTest, VerseOnStationeryIsOnScreen) {

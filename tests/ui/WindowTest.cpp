@@ -1,50 +1,26 @@
 // Key events through Qt's own delivery, which the automation driver bypasses: menu
 // shortcuts (also of the hidden submenu) and the key table on key release.
 #include <QAction>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include "ScriptedServices.h"
-#include "app/Program.h"
-#include "platform/SettingsStore.h"
+#include "ProgramFixture.h"
 
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ProgramFixture {
   protected:
     void SetUp() override {
-        paths.programFolder = dir.path() + QStringLiteral("/program");
-        paths.configFolder = dir.path() + QStringLiteral("/config/Tavelin");
-        paths.desktopFolder = dir.path() + QStringLiteral("/Desktop");
-        paths.autostartFolder = dir.path() + QStringLiteral("/config/autostart");
-        QDir().mkpath(paths.programFolder);
+        prepareFolders();
         writeFile(QStringLiteral("a.txt"), "Titel A\r\nVers A");
         writeFile(QStringLiteral("b.txt"), "Titel B\r\nVers B\r\nNoch B");
-        store = std::make_unique<SettingsStore>(paths.configFolder);
         store->write(QStringLiteral("Optionen"), QStringLiteral("QuickTipp"), QStringLiteral("0"));
         store->write(QStringLiteral("Optionen"), QStringLiteral("letzte Datei"), file("a.txt"));
-        program = std::make_unique<Program>(makeScriptedServices(paths, state), *store);
+        startProgram();
         window = &program->window();
-        state.window = window;
-        program->start();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
-    QString file(const QString& name) const { return paths.programFolder + '/' + name; }
-    void writeFile(const QString& name, const QByteArray& bytes) {
-        QFile f(file(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-    QTemporaryDir dir;
-    Paths paths;
-    ScriptedState state;
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<Program> program;
     FrmTip* window = nullptr;
 };
 
