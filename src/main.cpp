@@ -1,6 +1,5 @@
 // Builds the real services and the program, nothing else.
 #include <QApplication>
-#include <QLocale>
 
 #include "app/Program.h"
 #include "platform/QtServices.h"
@@ -8,10 +7,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavelin"));
-    QApplication::setOrganizationName(QStringLiteral("Tavelin"));
-    QApplication::setQuitOnLastWindowClosed(true);
-    QLocale::setDefault(QLocale::system());
+    setUpApplication();
 
     const Paths paths = realPaths();
     SettingsStore store(paths.configFolder);

@@ -19,10 +19,7 @@ int main(int argc, char* argv[]) {
     setenv("XDG_CONFIG_HOME", qPrintable(home.path()), 1);
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tavelin"));
-    QApplication::setOrganizationName(QStringLiteral("Tavelin"));
-    QApplication::setQuitOnLastWindowClosed(true);
-    QLocale::setDefault(QLocale::system());
+    setUpApplication();
 
     Paths paths = realPaths();
     paths.programFolder = QStringLiteral(TAVELIN_BENCH_PROGRAM_DIR);

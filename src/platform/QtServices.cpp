@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -226,6 +227,13 @@ class RealFileDialogs : public IFileDialogs {
 };
 
 } // namespace
+
+void setUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("Tavelin"));
+    QApplication::setOrganizationName(QStringLiteral("Tavelin"));
+    QApplication::setQuitOnLastWindowClosed(true);
+    QLocale::setDefault(QLocale::system());
+}
 
 Paths realPaths() {
     Paths p;

@@ -4,5 +4,8 @@
 
 // Paths for the running program: the program folder is the executable's folder,
 // the user's folders follow the XDG rules.
+// The application's name, settings folder name, locale and closing rule, as the
+// program and whatever stands in for it at start (the start-up benchmarks) set them.
+void setUpApplication();
 Paths realPaths();
 Services makeQtServices(const Paths& paths);
