@@ -8,11 +8,11 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <algorithm>
 
 #include "app/ImageControl.h"
 #include "app/KeyCodes.h"
+#include "app/SvgPictures.h"
 #include "platform/RichTextView.h"
 
 // --- Status bar --------------------------------------------------------------------
@@ -64,14 +64,8 @@ void StatusBar1::showCount() {
 
 namespace {
 QCursor svgCursor(const QString& path, int hotX, int hotY, qreal dpr) {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid()) return QCursor(Qt::PointingHandCursor);
-    QPixmap pixmap(QSize(32, 32) * dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    renderer.render(&p);
-    p.end();
-    pixmap.setDevicePixelRatio(dpr);
+    const QPixmap pixmap = svgPixmap(path, QSize(32, 32), dpr);
+    if (pixmap.isNull()) return QCursor(Qt::PointingHandCursor);
     return QCursor(pixmap, hotX, hotY);
 }
 } // namespace
@@ -79,7 +73,7 @@ QCursor svgCursor(const QString& path, int hotX, int hotY, qreal dpr) {
 FrmTip::FrmTip(std::shared_ptr<IWindowFrame> frame) : m_frame(std::move(frame)) {
     setObjectName(nameOf(Control::frmTip));
     setWindowTitle(QStringLiteral("Tavelin"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/tavelin.svg")));
+    setWindowIcon(svgIcon(QStringLiteral(":/icons/tavelin.svg")));
     buildControls();
     buildMenus();
     wireSignals();
@@ -120,7 +114,8 @@ void FrmTip::buildControls() {
     m_panelIcon = new QLabel(m_picture1);
     m_panelIcon->setObjectName(QStringLiteral("Picture1Icon"));
     m_panelIcon->setGeometry(0, 0, 32, 32);
-    m_panelIcon->setPixmap(QIcon(QStringLiteral(":/icons/panel.svg")).pixmap(32, 32));
+    m_panelIcon->setPixmap(
+        svgPixmap(QStringLiteral(":/icons/panel.svg"), QSize(32, 32), devicePixelRatioF()));
     m_label1 = new QLabel(QStringLiteral("Wußten Sie schon.."), m_picture1);
     m_label1->setObjectName(nameText(Control::Label1));
     QFont labelFont = m_label1->font();

@@ -1,10 +1,10 @@
 #include "app/ImageControl.h"
 
-#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "app/SvgPictures.h"
 #include "text/LayoutMath.h"
 
 ImageControl::ImageControl(const QString& name, bool stretch, QWidget* parent)
@@ -20,12 +20,11 @@ QString ImageControl::picturePath(int number) {
 
 bool ImageControl::loadPicture(int number) {
     const QString path = picturePath(number);
-    if (!QFile::exists(path)) return false;
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid()) return false;
+    const QSvgRenderer* renderer = svgRenderer(path);
+    if (!renderer) return false;
     m_number = number;
     m_path = path;
-    m_pictureSize = renderer.defaultSize();
+    m_pictureSize = renderer->defaultSize();
     m_cache = QPixmap();
     update();
     return true;
@@ -38,18 +37,9 @@ QSize ImageControl::pictureSizeTwips() const {
 void ImageControl::paintEvent(QPaintEvent*) {
     if (m_path.isEmpty() || width() <= 0 || height() <= 0) return;
     const qreal dpr = devicePixelRatioF();
-    const QSize target = (m_stretch ? size() : m_pictureSize) * dpr;
-    if (m_cache.size() != target) {
-        // Rendered once per size and pixel density, not on every repaint.
-        QSvgRenderer renderer(m_path);
-        QPixmap pixmap(target);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        renderer.render(&p);
-        p.end();
-        pixmap.setDevicePixelRatio(dpr);
-        m_cache = pixmap;
-    }
+    const QSize shown = m_stretch ? size() : m_pictureSize;
+    // Rendered once per size and pixel density, not on every repaint.
+    if (m_cache.size() != shown * dpr) m_cache = svgPixmap(m_path, shown, dpr);
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_cache);
 }

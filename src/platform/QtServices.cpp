@@ -17,16 +17,14 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "platform/StartUpStyle.h"
 #include "platform/browser/QtBrowserView.h"
 #include "platform/clipboard/QtClipboard.h"
-#include "platform/music/QtMusicService.h"
+#include "platform/plugins/LazyServices.h"
 #include "platform/shortcuts/DesktopShortcuts.h"
 #include "text/LayoutMath.h"
 #include <QImage>
-#include <QPrintDialog>
-#include <QPrinter>
 
-#include "platform/print/PicturePrinter.h"
 #include "text/files/OpenRules.h"
 
 namespace {
@@ -219,10 +217,7 @@ class RealTimer : public ITimer {
 class RealFileDialogs : public IFileDialogs {
   public:
     bool printWithDialog(const QImage& picture) override {
-        QPrinter printer(QPrinter::HighResolution);
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted) return false;
-        return printPictureOnOnePage(printer, picture);
+        return printPictureWithDialog(picture, QApplication::activeWindow());
     }
 };
 
@@ -233,6 +228,7 @@ void setUpApplication() {
     QApplication::setOrganizationName(QStringLiteral("Tavelin"));
     QApplication::setQuitOnLastWindowClosed(true);
     QLocale::setDefault(QLocale::system());
+    QApplication::setStyle(new StartUpStyle);
 }
 
 Paths realPaths() {
@@ -253,7 +249,7 @@ Services makeQtServices(const Paths& paths) {
     s.random = std::make_shared<RealRandom>();
     s.dialogs = std::make_shared<RealDialogs>();
     s.launcher = std::make_shared<RealLauncher>();
-    s.music = std::make_shared<QtMusicService>();
+    s.music = std::make_shared<LazyMusicService>();
     s.screen = std::make_shared<RealScreen>();
     s.events = std::make_shared<RealEvents>();
     s.frame = std::make_shared<RealFrame>(s.screen);
@@ -262,7 +258,7 @@ Services makeQtServices(const Paths& paths) {
     s.clipboard = makeQtClipboard();
     s.fileDialogs = std::make_shared<RealFileDialogs>();
     s.programs = std::make_shared<QtProgramLauncher>();
-    s.unpacker = std::make_shared<ArchiveUnpacker>();
+    s.unpacker = std::make_shared<LazyUnpacker>();
     // The desktop folder as user-dirs.dirs names it (a German "Schreibtisch" too).
     const ShortcutFolders folders = currentShortcutFolders();
     s.paths.desktopFolder = folders.desktop;

@@ -1,6 +1,7 @@
 // The background music player on the real Qt backend, without a sound card: the
 // tests look at the player's state and the file it was given, not at the sound.
 #include "platform/music/QtMusicService.h"
+#include "platform/plugins/LazyServices.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMediaPlayer>
@@ -20,7 +21,7 @@ QCoreApplication* app() {
 }
 
 // Runs the event loop until the state is one of the settled ones or time is up.
-MusicState settle(QtMusicService& music, int maxMs = 3 * QtMusicService::kStartTimeoutMs) {
+MusicState settle(IMusicService& music, int maxMs = 3 * QtMusicService::kStartTimeoutMs) {
     QElapsedTimer clock;
     clock.start();
     while (music.state() == MusicState::Loading && clock.elapsed() < maxMs)
@@ -99,6 +100,25 @@ TEST_F(MusicService, NewFileReplacesTheOldOne) {
     music.play(kNotAudio);
     EXPECT_EQ(settle(music), MusicState::Failed);
     EXPECT_NE(music.player()->playbackState(), QMediaPlayer::PlayingState);
+}
+
+// The program holds a stand-in that loads the sound plugin when music first plays; the
+// plugin's player then does the work, its states reach the program's handler.
+TEST_F(MusicService, ProgramPlaysThroughThePlugin) {
+    LazyMusicService music;
+    std::vector<MusicState> seen;
+    music.setStateHandler([&](MusicState s) { seen.push_back(s); });
+    EXPECT_FALSE(music.isLoaded());
+    EXPECT_EQ(music.state(), MusicState::Stopped);
+    music.play(kSample);
+    EXPECT_TRUE(music.isLoaded());
+    EXPECT_EQ(music.lastFile(), kSample);
+    EXPECT_EQ(settle(music), MusicState::Playing);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), MusicState::Playing);
+    music.unload();
+    EXPECT_FALSE(music.isLoaded());
+    EXPECT_EQ(music.state(), MusicState::Stopped);
 }
 
 } // namespace

@@ -5,12 +5,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonObject>
 #include <QImage>
+#include <QJsonObject>
 #include <QWidget>
 
 #include "app/FrmTip.h"
 #include "platform/browser/QtBrowserView.h"
+#include "platform/plugins/LazyServices.h"
 #include "platform/shortcuts/DesktopShortcuts.h"
 
 namespace {
@@ -275,7 +276,7 @@ Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
     s.fileDialogs = std::make_shared<FileDialogs>(state);
     s.programs = std::make_shared<ProgramLauncher>(state);
     // Archives are really unpacked in the script's program folder.
-    s.unpacker = std::make_shared<ArchiveUnpacker>();
+    s.unpacker = std::make_shared<LazyUnpacker>();
     // Real shortcut files in the home's folders, so a script sees them come and go.
     s.shortcuts = std::make_shared<DesktopShortcuts>(
         ShortcutFolders{paths.desktopFolder, paths.autostartFolder},

@@ -2,6 +2,7 @@
 // piece, and the design switch that changes both windows.
 #include "app/dialogs/Info.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
@@ -13,6 +14,7 @@
 #include "app/CommandQueue.h"
 #include "app/ImageControl.h"
 #include "app/MenuState.h"
+#include "app/SvgPictures.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "text/LayoutMath.h"
@@ -37,7 +39,7 @@ constexpr Rect Image2Bounds{945, 540, 480, 480};
 constexpr Rect Image1Bounds{90, 135, 2235, 6330};
 
 QCursor iconCursor() {
-    return QCursor(QIcon(IconPath).pixmap(32, 32), 16, 16);
+    return QCursor(svgPixmap(IconPath, QSize(32, 32), qApp->devicePixelRatio()), 16, 16);
 }
 } // namespace
 
@@ -53,7 +55,7 @@ Info::Info(Options& options, IFrmTipView& main, MenuState& menus, CommandQueue& 
       m_options(options), m_main(main), m_menus(menus), m_commands(commands), m_services(services) {
     setObjectName(QStringLiteral("Info"));
     setWindowTitle(QStringLiteral("Info"));
-    setWindowIcon(QIcon(IconPath));
+    setWindowIcon(svgIcon(IconPath));
     setModal(false);
     const QRect outer = toPixels(InfoBounds);
     move(outer.topLeft());
@@ -70,7 +72,7 @@ Info::Info(Options& options, IFrmTipView& main, MenuState& menus, CommandQueue& 
     m_image2 = new QLabel(this);
     m_image2->setObjectName(QStringLiteral("Image2"));
     m_image2->setGeometry(toPixels(Image2Bounds));
-    m_image2->setPixmap(QIcon(IconPath).pixmap(toPixels(Image2Bounds).size()));
+    m_image2->setPixmap(svgPixmap(IconPath, toPixels(Image2Bounds).size(), devicePixelRatioF()));
     m_image2->setToolTip(QStringLiteral("Designwechsel"));
     m_image2->setCursor(iconCursor());
     m_image2->installEventFilter(this);

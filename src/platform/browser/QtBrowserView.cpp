@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QLibrary>
 #include <QPainter>
 #include <QPixmap>
 #include <QRandomGenerator>
@@ -20,10 +19,7 @@
 #include <vector>
 
 #include "platform/browser/BrowserEngine.h"
-
-#ifndef TAVELIN_PLUGIN_DIR
-#define TAVELIN_PLUGIN_DIR ""
-#endif
+#include "platform/plugins/PluginLibrary.h"
 
 namespace {
 const QString PluginName = QStringLiteral("libtavelin_webengine.so");
@@ -35,10 +31,7 @@ constexpr int LoadWaitMs = 3000;
 QStringList browserPluginCandidates() {
     const QString env = qEnvironmentVariable("TAVELIN_BROWSER_PLUGIN");
     if (!env.isEmpty()) return {env};
-    QStringList out{QDir(QCoreApplication::applicationDirPath()).filePath(PluginName)};
-    const QString built = QStringLiteral(TAVELIN_PLUGIN_DIR);
-    if (!built.isEmpty()) out << QDir(built).filePath(PluginName);
-    return out;
+    return pluginCandidates(PluginName);
 }
 
 // The old page's picture over the new page, taken away by the chosen effect.
@@ -173,15 +166,9 @@ class QtBrowserView : public QObject, public IBrowserView {
   private:
     void ensureEngine() {
         if (m_engine || m_failed || !m_container) return;
-        for (const QString& candidate : browserPluginCandidates()) {
-            if (!QFileInfo::exists(candidate)) continue;
-            m_library.setFileName(candidate);
-            const auto create =
-                reinterpret_cast<CreateBrowserEngine>(m_library.resolve(CreateBrowserEngineSymbol));
-            if (!create) continue;
-            m_engine.reset(create(m_container));
-            break;
-        }
+        const auto create = reinterpret_cast<CreateBrowserEngine>(
+            resolvePlugin(browserPluginCandidates(), CreateBrowserEngineSymbol));
+        if (create) m_engine.reset(create(m_container));
         if (!m_engine) {
             m_failed = true;
             auto* message =
@@ -213,7 +200,6 @@ class QtBrowserView : public QObject, public IBrowserView {
     }
 
     QPointer<QWidget> m_container;
-    QLibrary m_library;
     std::unique_ptr<BrowserEngine> m_engine;
     QPointer<TransitionOverlay> m_overlay;
     bool m_overlayPending = false;
