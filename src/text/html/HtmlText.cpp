@@ -48,10 +48,10 @@ QString fromCode(char32_t code) {
     return QString::fromUcs4(&code, 1);
 }
 
-// Tags that end a line: a line break and the blocks a browser sets on lines of their own.
+// Tags of the blocks a browser sets on lines of their own.
 bool breaksLine(QStringView name) {
-    static const char* const Blocks[] = {"br", "p",  "div", "h1", "h2", "h3",    "h4",
-                                         "h5", "h6", "li",  "tr", "hr", "table", "blockquote"};
+    static const char* const Blocks[] = {"p",  "div", "h1", "h2", "h3",    "h4",        "h5",
+                                         "h6", "li",  "tr", "hr", "table", "blockquote"};
     return std::any_of(std::begin(Blocks), std::end(Blocks), [&](const char* block) {
         return name.compare(QLatin1String(block), Qt::CaseInsensitive) == 0;
     });
@@ -99,6 +99,11 @@ class Lines {
         if (m_space && !m_line.isEmpty()) m_line += u' ';
         m_space = false;
         m_line += text;
+    }
+    // A line break ends the line even when it is empty; a block only ends a line that
+    // holds text, so "<br><p>" gives no empty line but "<br><br>" does.
+    void endBlock() {
+        if (!m_line.trimmed().isEmpty()) breakLine();
     }
     void breakLine() {
         m_lines << m_line.trimmed();
@@ -198,7 +203,10 @@ QString plainText(QStringView html) {
             ++nameTo;
         const QStringView name = html.sliced(nameFrom, nameTo - nameFrom);
         i = end;
-        if (breaksLine(name)) lines.breakLine();
+        if (name.compare(QLatin1String("br"), Qt::CaseInsensitive) == 0)
+            lines.breakLine();
+        else if (breaksLine(name))
+            lines.endBlock();
         if (next != u'/' && hidesContent(name)) {
             // Up to the matching end tag; its content is code, not text.
             const QString close = QStringLiteral("</") + name.toString();
