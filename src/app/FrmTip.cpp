@@ -1,5 +1,7 @@
 #include "app/FrmTip.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -34,6 +36,12 @@ StatusBar1::StatusBar1(QWidget* parent) : QWidget(parent) {
     m_label2->setFixedWidth(110);
     layout->addWidget(m_label1, 1);
     layout->addWidget(m_label2, 0);
+    // A screen reader reads the panels by these names; their text is the value.
+    m_label1->setAccessibleName(QStringLiteral("Datei"));
+    m_label1->setAccessibleDescription(
+        QStringLiteral("Die gezeigte Datei und was gerade geschieht"));
+    m_label2->setAccessibleName(QStringLiteral("Vers"));
+    m_label2->setAccessibleDescription(QStringLiteral("Der gezeigte Vers und die Zahl der Verse"));
     setPanel1(QStringLiteral("Zeile von Zeilenanzahl"));
 }
 
@@ -68,12 +76,75 @@ QCursor svgCursor(const QString& path, int hotX, int hotY, qreal dpr) {
     if (pixmap.isNull()) return QCursor(Qt::PointingHandCursor);
     return QCursor(pixmap, hotX, hotY);
 }
+// The image buttons are buttons to assistive technology too: their role, and a press
+// that does what a click does.
+class ImageButtonAccessible : public QAccessibleWidget {
+  public:
+    explicit ImageButtonAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Button) {}
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) emit static_cast<ImageControl*>(widget())->clicked();
+    }
+};
+
+QAccessibleInterface* imageButtonAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("ImageControl") && object && object->isWidgetType() &&
+        !static_cast<QWidget*>(object)->testAttribute(Qt::WA_TransparentForMouseEvents))
+        return new ImageButtonAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+// What a screen reader says of a control the user can click: its name, and what it
+// does where the tool tip does not say it. A rest image (name ending in A) lies over
+// its twin and is the same button to the user.
+struct Spoken {
+    const char* name;
+    const char* description; // for a control without a tool tip
+};
+Spoken spokenOf(Control control) {
+    switch (control) {
+    case Control::cmdOK:
+    case Control::cmdOKA:
+        return {"Ende", "Tavelin beenden"};
+    case Control::cmdNextTip:
+    case Control::cmdNextTipA:
+        return {"Zufall", "Einen Vers zufällig wählen"};
+    case Control::CommandVor:
+    case Control::CommandVorA:
+        return {"Vor", "Nächster Vers"};
+    case Control::CommandZurück:
+    case Control::CommandZurückA:
+        return {"Zurück", "Vorheriger Vers"};
+    case Control::Picture2:
+    case Control::Picture2A:
+        return {"Musik", "Musik ein- oder ausschalten"};
+    case Control::chkLoadTipsAtStartup:
+        return {"HTML-Fenster", "HTML-Fenster ein- oder ausschalten"};
+    default:
+        return {"", ""};
+    }
+}
+
+// The tool tip of the control, or of its twin when it has none, says what it does.
+void setSpoken(QWidget* widget, Control control) {
+    const Spoken spoken = spokenOf(control);
+    widget->setAccessibleName(QString::fromUtf8(spoken.name));
+    QString tip = rowOf(control).toolTip.toString().trimmed();
+    if (tip.isEmpty()) tip = QString::fromUtf8(spoken.description);
+    widget->setAccessibleDescription(tip);
+}
 } // namespace
 
 FrmTip::FrmTip(std::shared_ptr<IWindowFrame> frame) : m_frame(std::move(frame)) {
     setObjectName(nameOf(Control::frmTip));
     setWindowTitle(QStringLiteral("Tavelin"));
     setWindowIcon(svgIcon(QStringLiteral(":/icons/tavelin.svg")));
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(imageButtonAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
     buildControls();
     buildMenus();
     wireSignals();
@@ -156,11 +227,15 @@ void FrmTip::buildControls() {
         auto* control = new ImageControl(row.name.toString(), false, m_picture3);
         control->loadPicture(yellow + row.designPicture);
         if (!row.toolTip.isEmpty()) control->setToolTip(row.toolTip.toString());
+        setSpoken(control, row.control);
         if (row.cursor == Pointer::Hand) control->setCursor(hand);
         if (row.cursor == Pointer::Icon) control->setCursor(icon);
         m_images.emplace(row.control, control);
     }
     m_check->setCursor(icon);
+    setSpoken(m_check, Control::chkLoadTipsAtStartup);
+    m_text1->setAccessibleName(QStringLiteral("Vers"));
+    m_text1->setAccessibleDescription(QStringLiteral("Der gezeigte Vers"));
 
     m_statusBar = new StatusBar1(m_client);
 

@@ -1,0 +1,150 @@
+// The command line of the built program: --help, --version, --vers on each kind of
+// verse file and on files that cannot be read, and arguments it does not take. None
+// of these may open a window: the test runs without a display and times out if one does.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTextDocument>
+
+#include "ProgramRun.h"
+#include "rtf/RtfReader.h"
+#include "text/Encoding.h"
+#include "text/html/HtmlText.h"
+
+namespace {
+
+const QString ProgramFolder = QStringLiteral(TAVELIN_PROGRAM_DIR);
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The whole file's text as a reader sees it, white space collapsed.
+QString textOf(const QString& path) {
+    const QByteArray bytes = bytesOf(path);
+    QString text;
+    if (path.endsWith(QLatin1String(".RTF"))) {
+        QTextDocument doc;
+        rtf::read(bytes, &doc);
+        text = doc.toPlainText();
+    } else if (path.endsWith(QLatin1String(".HTM"))) {
+        text = html::plainText(Encoding::decodeText(bytes));
+    } else {
+        text = Encoding::decodeText(bytes);
+    }
+    return text.simplified();
+}
+
+void expectVerseFrom(const ProgramResult& run, const QString& file) {
+    ASSERT_TRUE(run.finished) << "still running: a window opened?";
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    const QString verse = run.out.simplified();
+    ASSERT_FALSE(verse.isEmpty());
+    EXPECT_TRUE(run.out.endsWith(u'\n'));
+    EXPECT_FALSE(verse.contains(u'<')) << "a tag is left: " << verse.toStdString();
+    EXPECT_FALSE(verse.contains(QLatin1String("\\par"))) << verse.toStdString();
+    EXPECT_TRUE(textOf(file).contains(verse)) << verse.toStdString();
+}
+
+class VerseOfStandardFile : public testing::TestWithParam<const char*> {};
+
+TEST_P(VerseOfStandardFile, IsALineOfItsText) {
+    const QString file = ProgramFolder + u'/' + QString::fromLatin1(GetParam());
+    ProgramHome home;
+    // Several draws, so that more than one place of the file is met.
+    for (int i = 0; i < 5; ++i)
+        expectVerseFrom(home.run({QStringLiteral("--vers"), file}), file);
+    expectVerseFrom(home.run({QStringLiteral("--vers=") + file}), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VerseOfStandardFile,
+                         testing::Values("TIPP_DES_TAGES.TXT", "TIPP_DES_TAGES.RTF",
+                                         "TIPP_DES_TAGES.HTM"));
+
+TEST(VerseOfStartFile, IsTheStartFileWhenSwitchedOnElseTheStandardFile) {
+    ProgramHome home;
+    expectVerseFrom(home.run({QStringLiteral("--vers")}),
+                    ProgramFolder + QStringLiteral("/TIPP_DES_TAGES.TXT"));
+
+    const QString start = home.path() + QStringLiteral("/Start.txt");
+    QFile f(start);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Kopfzeile\r\nNur dieser Vers hier\r\n");
+    f.close();
+    QFile settings(home.settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Optionen]\nStartdatei Ein/Aus=1\nStartdatei=" + start.toUtf8() + "\n");
+    settings.close();
+    const ProgramResult run = home.run({QStringLiteral("--vers")});
+    expectVerseFrom(run, start);
+    EXPECT_TRUE(QStringLiteral("Nur dieser Vers hier").endsWith(run.out.trimmed()));
+}
+
+struct Refusal {
+    const char* name;
+    QStringList arguments; // "@" stands for the test's folder
+    int exitCode;
+    QStringList inMessage;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class Refused : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, SaysWhyOnStderr) {
+    const Refusal& r = GetParam();
+    ProgramHome home;
+    QFile empty(home.path() + QStringLiteral("/leer.txt"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QStringList arguments;
+    for (QString a : r.arguments)
+        arguments << a.replace(u'@', home.path());
+    const ProgramResult run = home.run(arguments);
+    ASSERT_TRUE(run.finished) << "still running: a window opened?";
+    EXPECT_EQ(run.exitCode, r.exitCode);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    for (QString part : r.inMessage)
+        EXPECT_TRUE(run.err.contains(part.replace(u'@', home.path()))) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refused,
+    testing::Values(
+        Refusal{
+            "MissingFile", {"--vers", "@/fehlt.txt"}, 1, {"@/fehlt.txt", "Datei nicht gefunden"}},
+        Refusal{"Folder", {"--vers", "@"}, 1, {"@:", "Ordner"}},
+        Refusal{"EmptyFile", {"--vers", "@/leer.txt"}, 1, {"@/leer.txt", "keinen Vers"}},
+        Refusal{"UnknownOption", {"--gibtsnicht"}, 2, {"„--gibtsnicht“", "--help"}},
+        Refusal{"UnknownOptionBesideVers", {"--vers", "@/x.txt", "-q"}, 2, {"„-q“"}},
+        Refusal{"Operand", {"datei.txt"}, 2, {"„datei.txt“", "--help"}}));
+
+TEST(Information, HelpAndVersionOnStdout) {
+    ProgramHome home;
+    const ProgramResult help = home.run({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(QLatin1String("Aufruf: Tavelin")));
+    for (const char* option : {"--vers [DATEI]", "--help", "--version"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+    EXPECT_EQ(home.run({QStringLiteral("-h")}).out, help.out);
+
+    const ProgramResult version = home.run({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.startsWith(QLatin1String("Tavelin 1.")));
+    EXPECT_EQ(version.out.count(u'\n'), 2);
+    EXPECT_TRUE(help.err.isEmpty() && version.err.isEmpty());
+}
+
+TEST(Information, QtOptionsArePassedOver) {
+    ProgramHome home;
+    const QString file = ProgramFolder + QStringLiteral("/TIPP_DES_TAGES.TXT");
+    expectVerseFrom(home.run({QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                              QStringLiteral("--vers"), file}),
+                    file);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The built program on a display: a second start brings the first window to the front
+// and ends, a socket left behind by a crash does not stop a start, and a signal ends
+// the program the way closing the window does, the current file remembered.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "ProgramRun.h"
+
+namespace {
+
+const QString ProgramFolder = QStringLiteral(TAVELIN_PROGRAM_DIR);
+
+// The first start logs the requests it gets.
+class FirstStart {
+  public:
+    explicit FirstStart(const ProgramHome& home) {
+        QProcessEnvironment env = home.environment();
+        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+                   QStringLiteral("tavelin.instance.info=true"));
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(TAVELIN_PROGRAM), {});
+        m_socket = home.runtimeFolder() + QStringLiteral("/tavelin/socket");
+    }
+    ~FirstStart() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    // Waits until the window's start listens for a second start.
+    bool listening() {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20000) {
+            if (QFileInfo(m_socket).exists()) return true;
+            if (m_process.state() == QProcess::NotRunning) return false;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    QProcess& process() { return m_process; }
+    QString err() {
+        m_err += QString::fromUtf8(m_process.readAllStandardError());
+        return m_err;
+    }
+    bool waitForLog(const QString& line) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 10000) {
+            if (err().contains(line)) return true;
+            m_process.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+  private:
+    QProcess m_process;
+    QString m_socket;
+    QString m_err;
+};
+
+const QString RaiseLog = QStringLiteral("Zweiter Start: Fenster nach vorn");
+
+TEST(SecondStart, BringsTheFirstWindowToTheFrontAndEnds) {
+    ProgramHome home;
+    FirstStart first(home);
+    ASSERT_TRUE(first.listening()) << first.err().toStdString();
+
+    QElapsedTimer t;
+    t.start();
+    const ProgramResult second = home.run({}, 10000);
+    ASSERT_TRUE(second.finished) << "the second start opened a window of its own";
+    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_TRUE(first.waitForLog(RaiseLog)) << first.err().toStdString();
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+TEST(SecondStart, ASocketLeftBehindIsTakenOver) {
+    ProgramHome home;
+    // A socket file nobody listens on, as a crashed start leaves it.
+    const QString folder = home.runtimeFolder() + QStringLiteral("/tavelin");
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0700), 0);
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/socket"));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+
+    FirstStart first(home);
+    QThread::msleep(200);
+    ASSERT_TRUE(first.listening());
+    // The first start listens: a second one reaches it.
+    const ProgramResult second = home.run({}, 10000);
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(first.waitForLog(RaiseLog)) << first.err().toStdString();
+}
+
+QString settingsText(const ProgramHome& home) {
+    QFile f(home.settingsFile());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+class EndBySignal : public testing::TestWithParam<int> {};
+
+TEST_P(EndBySignal, RemembersTheFileAsClosingDoes) {
+    ProgramHome home;
+    const QString start = ProgramFolder + QStringLiteral("/TIPP_DES_TAGES.RTF");
+    QFile settings(home.settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Optionen]\nStartdatei Ein/Aus=1\nStartdatei=" + start.toUtf8() + "\n");
+    settings.close();
+
+    FirstStart first(home);
+    ASSERT_TRUE(first.listening()) << first.err().toStdString();
+    ASSERT_FALSE(settingsText(home).contains(QStringLiteral("letzte Datei")));
+    QThread::msleep(300); // the start file has been read
+    ::kill(static_cast<pid_t>(first.process().processId()), GetParam());
+    ASSERT_TRUE(first.process().waitForFinished(10000));
+    EXPECT_EQ(first.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.process().exitCode(), 0);
+    EXPECT_TRUE(settingsText(home).contains(QStringLiteral("letzte Datei=") + start))
+        << settingsText(home).toStdString();
+    // The socket goes with the program.
+    EXPECT_FALSE(QFileInfo::exists(home.runtimeFolder() + QStringLiteral("/tavelin/socket")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndBySignal, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == SIGTERM  ? std::string("SIGTERM")
+                                    : info.param == SIGINT ? std::string("SIGINT")
+                                                           : std::string("SIGHUP");
+                         });
+
+} // namespace
