@@ -105,7 +105,13 @@ class RealScreen : public IScreen {
 // The real window's frame: it follows the desktop's moves and resizes of the window.
 class RealFrame : public QObject, public IWindowFrame {
   public:
-    explicit RealFrame(std::shared_ptr<IScreen> screen) : m_screen(std::move(screen)) {}
+    explicit RealFrame(std::shared_ptr<IScreen> screen) : m_screen(std::move(screen)) {
+        m_busyDelay.setSingleShot(true);
+        m_busyDelay.setInterval(BusyPointerDelayMs);
+        QObject::connect(&m_busyDelay, &QTimer::timeout,
+                         [] { QApplication::setOverrideCursor(Qt::BusyCursor); });
+    }
+    static constexpr int BusyPointerDelayMs = 300;
     void attach(QWidget* window, QWidget* client, const Rect& outer, QSize inner,
                 std::function<void(int, int)> layOut) override {
         m_window = window;
@@ -146,9 +152,18 @@ class RealFrame : public QObject, public IWindowFrame {
             }
         });
     }
+    // The busy pointer shows only once a read has taken longer than a moment: a short
+    // read (every start with a small file) then neither flickers the pointer nor waits
+    // for the cursor theme to be loaded.
     void setBusy(bool busy) override {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::BusyCursor);
+        if (busy) {
+            if (m_busyDepth++ == 0) m_busyDelay.start();
+            return;
+        }
+        if (m_busyDepth == 0) return;
+        if (--m_busyDepth > 0) return;
+        if (m_busyDelay.isActive())
+            m_busyDelay.stop();
         else
             QApplication::restoreOverrideCursor();
     }
@@ -176,6 +191,8 @@ class RealFrame : public QObject, public IWindowFrame {
     std::function<void(int, int)> m_layOut;
     std::function<void()> m_onReturn;
     bool m_leftForOwnWindow = false;
+    int m_busyDepth = 0;
+    QTimer m_busyDelay;
 };
 
 class RealEvents : public IEventPump {
