@@ -7,6 +7,7 @@
 # BUILD_DIR/bench-record/. Takes several minutes: the verse benchmark generates 2 GiB
 # of input (deleted again at the end). Run it on an otherwise idle machine.
 #   bench/record.sh [BUILD_DIR]      (default: build)
+#   bench/record.sh BUILD_DIR --from-logs   only writes the table from the kept logs
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -14,14 +15,16 @@ build=$(cd "${1:-$root/build}" && pwd)
 logs=$build/bench-record
 mkdir -p "$logs"
 
-cmake --build "$build" -j"${JOBS:-2}" --target bench-html-cut bench-htmlpage-bare \
-    bench-htmlpage-tavelin rtf_bench bench-minimal-window bench-startup-tavelin \
-    bench-verses-quicktipp bench-verses-fullread Tavelin > /dev/null
+if [[ ${2:-} != --from-logs ]]; then
+    cmake --build "$build" -j"${JOBS:-2}" --target bench-html-cut bench-htmlpage-bare \
+        bench-htmlpage-tavelin rtf_bench bench-minimal-window bench-startup-tavelin \
+        bench-verses-quicktipp bench-verses-fullread Tavelin > /dev/null
 
-for bench in startup htmlpage verses rtf html; do
-    echo "== $bench"
-    "$here/$bench/run.sh" "$build" 2>&1 | tee "$logs/$bench.log"
-done
+    for bench in startup htmlpage verses rtf html; do
+        echo "== $bench"
+        "$here/$bench/run.sh" "$build" 2>&1 | tee "$logs/$bench.log"
+    done
+fi
 
 python3 - "$logs" "$root/docs/performance.md" << 'PY'
 import datetime, os, platform, re, subprocess, sys
@@ -73,6 +76,8 @@ for r in of("fullread"):
              f"| {float(r.get('read_ms',0)):.1f} | {float(r.get('shuf_ms',0)):.1f} | {float(r.get('ratio',0)):.2f} "
              f"| {float(r.get('peak_rss_mb',0)):.1f} | {float(r.get('peak_over_size',0)):.2f} |")
 
+o.append("\nIn the RTF rows `shuf` takes the RTF file as lines, so their ratio says little; RTF's")
+o.append("peer is `unrtf`, below. Their peak memory includes the rich-text view's document.")
 o.append("\n## QuickTipp: one draw from a 1 KiB file against a 1 GiB file\n")
 o.append("Peer: the same draw on the small file. Goal: ratio at most 1.2.\n")
 o.append("| Cache | 1 KiB µs | 1 GiB µs | Ratio |")

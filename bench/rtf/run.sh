@@ -37,5 +37,5 @@ echo "$ours" | while read -r file mb entries load split total; do
     u=$1
     shift
     echo "RESULT bench=rtf file=$file size_mb=$mb entries=$entries tavelin_ms=$total unrtf_ms=$u" \
-        "ratio=$(awk -v t="$total" -v u="$u" 'BEGIN { printf "%.2f", u > 0 ? t / u : 0 }')"
+        "ratio=$(awk -v t="$total" -v u="$u" 'BEGIN { printf "%.2f", (u > 0 ? t / u : 0) }')"
 done
