@@ -65,4 +65,7 @@ fmt = lambda v: f"{statistics.median(v):7.1f} ({min(v):6.1f}..{max(v):6.1f})"
 print(f"\nProcess start to first HTML page loaded and painted, {runs} runs each, median (min..max) in ms")
 print(f"{'bare QWebEngineView':>26} {'Tavelin':>26} {'ratio':>6}")
 print(f"{fmt(b):>26} {fmt(t):>26} {statistics.median(t)/statistics.median(b):6.2f}")
+# One machine-readable line for bench/record.sh.
+print(f"RESULT bench=htmlpage runs={runs} bare_ms={statistics.median(b):.1f} "
+      f"tavelin_ms={statistics.median(t):.1f} ratio={statistics.median(t)/statistics.median(b):.2f}")
 PY

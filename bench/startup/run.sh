@@ -61,7 +61,7 @@ webengine=$(LD_DEBUG=libs QT_QPA_PLATFORM=xcb "$tavelin" 2>&1 >/dev/null |
     grep -c 'calling init:.*\(WebEngine\|tavelin_webengine\)' || true)
 echo "Libraries of Qt WebEngine or the tavelin_webengine plugin initialised on a text start: $webengine"
 
-python3 - "$out" "$runs" << 'PY'
+python3 - "$out" "$runs" "$webengine" << 'PY'
 import json, os, statistics, sys
 out, runs = sys.argv[1], sys.argv[2]
 def times(name, platform):
@@ -76,4 +76,9 @@ for platform in ("xcb", "offscreen"):
     fmt = lambda v: f"{statistics.median(v):7.1f} ({min(v):5.1f}..{max(v):5.1f})"
     print(f"{platform:<10} {fmt(m):>22} {fmt(t):>22} {statistics.median(t)/statistics.median(m):6.2f}"
           f" {fmt(f):>22} {statistics.median(f)/statistics.median(m):6.2f}")
+# Machine-readable lines for bench/record.sh.
+for platform in ("xcb", "offscreen"):
+    m, t, f = (statistics.median(times(n, platform)) for n in ("minimal", "tavelin", "tavelin-first-start"))
+    print(f"RESULT bench=startup platform={platform} runs={runs} minimal_ms={m:.1f} tavelin_ms={t:.1f} "
+          f"ratio={t/m:.2f} first_start_ms={f:.1f} first_start_ratio={f/m:.2f} webengine_libs={sys.argv[3]}")
 PY

@@ -10,13 +10,18 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <limits>
 #include <locale.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +39,52 @@ QString freeAsidePath(const QString& path) {
     for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
         candidate = base + '-' + QString::number(n);
     return candidate;
+}
+
+// The store's folder, locked with flock(2) for as long as the object lives. Every write
+// holds the lock exclusively, so a temporary file of ours found while the lock can be
+// had belongs to a writer that is gone (the kernel drops the lock of a killed process).
+// The folder itself carries the lock, so no lock file sits beside the store.
+class FolderLock {
+  public:
+    FolderLock(const QString& folder, bool wait) {
+        fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        int r;
+        do
+            r = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+        while (r != 0 && errno == EINTR);
+        locked = r == 0;
+    }
+    ~FolderLock() {
+        if (fd >= 0) ::close(fd); // closing drops the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return locked; }
+
+  private:
+    int fd = -1;
+    bool locked = false;
+};
+
+// QSaveFile writes beside the file, to "<name>.XXXXXX" (six letters), and renames that
+// over the file on commit. A process killed in between leaves it behind. Only when no
+// other instance is writing (the lock is free at once) are such files removed; a
+// start beside a writing instance leaves them to the next start.
+void removeUnfinishedWrites(const QString& folder, const QString& fileName) {
+    if (!QFileInfo(folder).isDir()) return;
+    const FolderLock lock(folder, false);
+    if (!lock.held()) return;
+    const QRegularExpression ours(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(fileName) + "\\.[A-Za-z0-9]{6}"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!ours.match(name).hasMatch()) continue;
+        const QFileInfo info(dir.filePath(name));
+        if (info.isSymLink() || !info.isFile()) continue;
+        QFile::remove(info.filePath());
+    }
 }
 
 } // namespace
@@ -72,6 +123,7 @@ struct SettingsStore::Impl {
             if (!keepBrokenFileAside()) return false;
             keptAside = true;
         }
+        const FolderLock lock(folder, true);
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) return false;
         const QByteArray data = SettingsFile::serialize(contents);
@@ -92,6 +144,7 @@ SettingsStore::SettingsStore(const QString& folder, const QString& application)
     : d(std::make_shared<Impl>()) {
     d->folder = folder;
     d->path = QDir(folder).filePath(application + ".conf");
+    removeUnfinishedWrites(folder, application + ".conf");
     const QFileInfo info(d->path);
     if (!info.exists()) return;
 

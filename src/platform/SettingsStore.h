@@ -4,7 +4,9 @@
 // One INI-style file per user ($XDG_CONFIG_HOME/Tavelin/Tavelin.conf). Keys and
 // values are kept exactly as written (blanks, umlauts, "/", "=", "<>"), sections and
 // keys keep the order in which they were first written, and every write replaces the
-// file atomically, so a crash leaves the old or the new file, never a broken one.
+// file atomically, so a crash leaves the old or the new file, never a broken one. The
+// temporary file of a write that a crash cut short is removed at the next start, once
+// no other instance is writing to the same store.
 // The application name is part of the path, so one store serves one application.
 #include <QList>
 #include <QPair>

@@ -6,7 +6,9 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -581,6 +583,43 @@ TEST_F(SettingsStoreTest, EveryWriteReplacesTheWholeFileAndLeavesNoTemporaryFile
     EXPECT_FALSE(reopened.hadBrokenFile());
     EXPECT_EQ(reopened.listSection("Merk_Liste").size(), 8);
     EXPECT_EQ(reopened.read("Merk_Liste", "Recent9", 0), "17");
+}
+
+// A write killed between its temporary file and the rename leaves "Tavelin.conf.XXXXXX"
+// (six letters, as QSaveFile names it). The next start removes exactly those, and only
+// when no other instance is writing.
+TEST_F(SettingsStoreTest, NextStartRemovesTheTemporaryFilesOfCutShortWrites) {
+    const struct {
+        const char* name;
+        bool removed;
+    } rows[] = {
+        {"Tavelin.conf.AbCdEf", true},      {"Tavelin.conf.q1W2e3", true},
+        {"Tavelin.conf.AbCdE", false},      {"Tavelin.conf.AbCdEfG", false},
+        {"Tavelin.conf.Ab-dEf", false},     {"Tavelin.confXAbCdEf", false},
+        {"Anders.conf.AbCdEf", false},      {"Tavelin.conf.unreadable-20240101-120000", false},
+        {"Tavelin.conf.AbCdEf.txt", false},
+    };
+    QDir().mkpath(folder());
+    writeAll(confPath(), "[Optionen]\nSekunden=30\n");
+    for (const auto& row : rows)
+        writeAll(folder() + '/' + row.name, "[Optionen]\nSek");
+    QDir().mkpath(folder() + "/Tavelin.conf.Ordner"); // not a file: stays
+
+    // Another instance holds the store's folder while it writes: nothing goes.
+    const int other = ::open(QFile::encodeName(folder()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    EXPECT_EQ(SettingsStore(folder()).read("Optionen", "Sekunden", 0), "30");
+    for (const auto& row : rows)
+        EXPECT_TRUE(QFile::exists(folder() + '/' + row.name)) << row.name;
+    ::close(other);
+
+    SettingsStore store(folder());
+    EXPECT_FALSE(store.hadBrokenFile());
+    EXPECT_EQ(store.read("Optionen", "Sekunden", 0), "30");
+    for (const auto& row : rows)
+        EXPECT_EQ(QFile::exists(folder() + '/' + row.name), !row.removed) << row.name;
+    EXPECT_TRUE(QFileInfo(folder() + "/Tavelin.conf.Ordner").isDir());
 }
 
 TEST_F(SettingsStoreTest, ApplicationNameNamesTheFile) {
