@@ -56,12 +56,28 @@ TEST_F(WindowFrameTest, AResizeOfTheClientAreaLaysItOut) {
     EXPECT_EQ(frame->innerSize(), QSize(3000, 2000));
 }
 
-TEST_F(WindowFrameTest, BusyShowsTheBusyCursorUntilItEnds) {
+// The busy pointer comes only when the work lasts (a second is surely long enough), and
+// stays until the outermost busy spell ends.
+TEST_F(WindowFrameTest, BusyShowsTheBusyCursorWhenItLastsUntilItEnds) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     frame->setBusy(true);
+    frame->setBusy(true);
+    QTest::qWait(1000);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
     frame->setBusy(false);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    frame->setBusy(false);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    frame->setBusy(false); // one end too many changes nothing
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(WindowFrameTest, AShortBusySpellShowsNoBusyCursor) {
+    frame->setBusy(true);
+    QCoreApplication::processEvents();
+    frame->setBusy(false);
+    QTest::qWait(1000);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
