@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include "app/SvgPictures.h"
 #include "text/LayoutMath.h"
@@ -20,11 +19,11 @@ QString ImageControl::picturePath(int number) {
 
 bool ImageControl::loadPicture(int number) {
     const QString path = picturePath(number);
-    const QSvgRenderer* renderer = svgRenderer(path);
-    if (!renderer) return false;
+    const QSize size = svgSize(path);
+    if (!size.isValid()) return false;
     m_number = number;
     m_path = path;
-    m_pictureSize = renderer->defaultSize();
+    m_pictureSize = size;
     m_cache = QPixmap();
     update();
     return true;
