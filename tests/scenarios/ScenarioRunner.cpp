@@ -10,7 +10,7 @@
 //                             with "#! bytes")
 //   #! bytes PATH "latin1"    write a file whose characters are bytes
 //   #! fill PATH BYTES "text"  write a file of that many bytes, the text repeated
-//   #! rm PATH / #! mkdir PATH / #! chmod MODE PATH
+//   #! rm PATH (a file, or a folder with all it holds) / #! mkdir PATH / #! chmod MODE PATH
 //   #! touch PATH yyyy-MM-ddThh:mm:ss  set a file's time of last change
 //   #! program-folder "name"  the program folder's name (default "program")
 // PATH is relative to the scenario's folder, which holds program/ and home/. In every
@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -219,7 +220,9 @@ int main(int argc, char* argv[]) {
                 QFile out(rel(words.value(0)));
                 ok = out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
             } else if (verb == QLatin1String("rm")) {
-                ok = QFile::remove(rel(words.value(0)));
+                // A folder goes with everything in it.
+                const QString path = rel(words.value(0));
+                ok = QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
             } else if (verb == QLatin1String("mkdir")) {
                 ok = QDir().mkpath(rel(words.value(0)));
             } else if (verb == QLatin1String("program-folder")) {
