@@ -19,6 +19,7 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/ProgramFolder.h"
 #include "platform/browser/BrowserEngine.h"
 
 #ifndef TAVELIN_PLUGIN_DIR
@@ -35,7 +36,12 @@ constexpr int LoadWaitMs = 3000;
 QStringList browserPluginCandidates() {
     const QString env = qEnvironmentVariable("TAVELIN_BROWSER_PLUGIN");
     if (!env.isEmpty()) return {env};
-    QStringList out{QDir(QCoreApplication::applicationDirPath()).filePath(PluginName)};
+    const QString programDir = QCoreApplication::applicationDirPath();
+    // Installed, the plugin is in the installed lib folder and only there: the build
+    // tree it was made in may be gone, or hold a plugin of another version.
+    if (const auto installed = installedLayout(programDir))
+        return {QDir(installed->pluginFolder).filePath(PluginName)};
+    QStringList out{QDir(programDir).filePath(PluginName)};
     const QString built = QStringLiteral(TAVELIN_PLUGIN_DIR);
     if (!built.isEmpty()) out << QDir(built).filePath(PluginName);
     return out;
