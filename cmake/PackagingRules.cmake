@@ -36,9 +36,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Tavelin")
 set(CPACK_PACKAGE_CONTACT "Tavelin <tavelin@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Begrüßt mit einem zufällig gelosten Vers")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tavelin zeigt bei jedem Start einen zufällig gelosten Vers, Spruch oder Tipp aus\n"
-    "einer Versdatei (Text, RTF oder HTML) und blättert auf Wunsch weiter.")
+set(CPACK_PACKAGE_DESCRIPTION "Tavelin zeigt bei jedem Start einen zufällig gelosten \
+Vers, Spruch oder Tipp aus einer Versdatei (Text, RTF oder HTML) und blättert auf \
+Wunsch weiter.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
