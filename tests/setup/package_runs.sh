@@ -42,26 +42,36 @@ for f in usr/bin/tavelin usr/lib/tavelin/libtavelin_webengine.so \
 done
 before=$(cd "$root" && find . | sort)
 
-echo "== started"
 home=$work/home
 mkdir -p "$home"
-HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config \
-    XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR="" QT_QPA_PLATFORM=xcb \
-    QTWEBENGINE_DISABLE_SANDBOX=1 TAVELIN_BROWSER_PLUGIN= \
-    "$root/usr/bin/tavelin" >"$work/tavelin.log" 2>&1 &
-pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-shown=""
-for _ in $(seq 1 60); do
-    kill -0 $pid 2>/dev/null || { cat "$work/tavelin.log"; fail "tavelin ended at start"; }
-    if xwininfo -root -tree 2>/dev/null | grep -qi 'tavelin'; then shown=1; break; fi
-    sleep 0.5
-done
-[ -n "$shown" ] || { cat "$work/tavelin.log"; fail "no Tavelin window within 30 s"; }
-sleep 2 # let it draw its first verse
+# start NAME: starts the unpacked program as the user of $home until its window shows
+# and has drawn; leaves it running as $pid.
+start() {
+    HOME=$home XDG_DATA_HOME=$home/.local/share XDG_CONFIG_HOME=$home/.config \
+        XDG_CACHE_HOME=$home/.cache QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1 \
+        TAVELIN_BROWSER_PLUGIN= "$root/usr/bin/tavelin" >"$work/$1.log" 2>&1 &
+    pid=$!
+    trap 'kill $pid 2>/dev/null || true' EXIT
+    for _ in $(seq 1 60); do
+        kill -0 $pid 2>/dev/null || { cat "$work/$1.log"; fail "tavelin ended at start"; }
+        if xwininfo -root -tree 2>/dev/null | grep -qi 'tavelin'; then
+            sleep 2 # let it draw its first verse
+            return 0
+        fi
+        sleep 0.5
+    done
+    cat "$work/$1.log"
+    fail "no Tavelin window within 30 s"
+}
+stop() {
+    kill $pid && wait $pid 2>/dev/null || true
+    trap - EXIT
+}
+
+echo "== started"
+start first
 "$grab" "$work/screen.png" || fail "the screen is blank (picture: $work/screen.png)"
-kill $pid && wait $pid 2>/dev/null || true
-trap - EXIT
+stop
 
 folder=$home/.local/share/Tavelin
 for f in "$root"/usr/share/tavelin/*; do
@@ -72,4 +82,25 @@ done
 [ ! -e "$folder/tavelin-installed" ] || fail "the marker was copied"
 after=$(cd "$root" && find . | sort)
 [ "$before" = "$after" ] || { diff <(echo "$before") <(echo "$after") || true; fail "written beside the installed program"; }
+
+echo "== the HTML window"
+# The last file an HTML one: the window shows it through the web-engine plugin, which
+# must come from the package's lib folder.
+mkdir -p "$home/.config/Tavelin"
+printf '[Optionen]\nletzte Datei=%s\n' "$folder/TIPP_DES_TAGES.HTM" >"$home/.config/Tavelin/Tavelin.conf"
+start html
+plugin=""
+for _ in $(seq 1 20); do
+    plugin=$(grep -o '/[^ ]*libtavelin_webengine\.so' /proc/$pid/maps | head -1 || true)
+    [ -n "$plugin" ] && break
+    sleep 0.5
+done
+"$grab" "$work/screen-html.png" || fail "the screen is blank (picture: $work/screen-html.png)"
+stop
+[ "$plugin" = "$root/usr/lib/tavelin/libtavelin_webengine.so" ] ||
+    { cat "$work/html.log"; fail "web-engine plugin loaded from '${plugin}', not from the package"; }
+[ -f "$folder/Tavelin.htm" ] || fail "the verse page was not written into the program folder"
+after=$(cd "$root" && find . | sort)
+[ "$before" = "$after" ] || { diff <(echo "$before") <(echo "$after") || true; fail "written beside the installed program"; }
+
 echo "the package installs, starts, shows its window and fills $folder"
