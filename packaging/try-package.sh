@@ -11,7 +11,7 @@ source ./packages.sh
 export DEBIAN_FRONTEND=noninteractive
 
 echo "== build"
-tavelin_install "${TAVELIN_BUILD_PACKAGES[@]}" dpkg-dev
+tavelin_install "${TAVELIN_BUILD_PACKAGES[@]}" dpkg-dev file
 rm -rf build-package
 cmake -S . -B build-package "${TAVELIN_PROGRAM_CMAKE_ARGS[@]}"
 cmake --build build-package -j"$(nproc)"
@@ -20,7 +20,7 @@ deb=$(ls "$PWD"/build-package/tavelin_*_amd64.deb)
 dpkg-deb -I "$deb"
 
 echo "== the build's packages taken away"
-apt-get purge -y --autoremove "${TAVELIN_BUILD_PACKAGES[@]}" dpkg-dev >/dev/null
+apt-get purge -y --autoremove "${TAVELIN_BUILD_PACKAGES[@]}" dpkg-dev file >/dev/null
 tavelin_install xvfb xauth x11-utils
 
 echo "== installed"

@@ -11,7 +11,7 @@ for p in "$@"; do
     [[ " ${TAVELIN_BUILD_PACKAGES[*]} " == *" $p "* ]] ||
         { echo "the package depends on $p, which packages.sh does not install" >&2; status=1; }
 done
-for p in appstream desktop-file-utils dpkg-dev x11-utils; do
+for p in appstream desktop-file-utils dpkg-dev file x11-utils; do
     [[ " ${TAVELIN_TEST_PACKAGES[*]} " == *" $p "* ]] ||
         { echo "the package tests need $p in TAVELIN_TEST_PACKAGES" >&2; status=1; }
 done
