@@ -17,9 +17,13 @@ TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++
 # To build and run the tests: GoogleTest, clang with its sanitizer and libFuzzer
 # runtimes, an X server for the windows, unrtf as a second RTF reader,
 # desktop-file-validate to check the shortcut files, zip and 7z to make the archives
-# the unpacker is tried with, and poppler-utils to read a printed PDF back.
+# the unpacker is tried with, poppler-utils to read a printed PDF back; appstreamcli
+# to check the AppStream description, dpkg-shlibdeps and file (CPack asks it which
+# files are programs) for the Debian package's dependencies, and xwininfo to see the
+# unpacked package's window appear.
 TAVELIN_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev xvfb xauth unrtf
-    desktop-file-utils zip p7zip-full poppler-utils)
+    desktop-file-utils zip p7zip-full poppler-utils
+    appstream dpkg-dev file x11-utils)
 # To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
 TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth)
 

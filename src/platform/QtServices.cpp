@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "platform/ProgramFolder.h"
 #include "platform/StartUpStyle.h"
 #include "platform/browser/QtBrowserView.h"
 #include "platform/clipboard/QtClipboard.h"
@@ -242,6 +243,8 @@ class RealFileDialogs : public IFileDialogs {
 
 void setUpApplication() {
     QApplication::setApplicationName(QStringLiteral("Tavelin"));
+    // Matches the window to its application entry (the icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.tavelin.Tavelin"));
     QApplication::setOrganizationName(QStringLiteral("Tavelin"));
     QApplication::setQuitOnLastWindowClosed(true);
     QLocale::setDefault(QLocale::system());
@@ -252,6 +255,13 @@ Paths realPaths() {
     Paths p;
     p.programFolder = QCoreApplication::applicationDirPath();
     p.executablePath = QCoreApplication::applicationFilePath();
+    if (const auto installed = installedLayout(p.programFolder)) {
+        // Installed, the executable's folder is the system's: the program folder is the
+        // user's own, filled with whatever of the shipped files it lacks.
+        p.programFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                          QStringLiteral("/Tavelin");
+        seedProgramFolder(installed->shippedFolder, p.programFolder);
+    }
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     p.configFolder = config + QStringLiteral("/Tavelin");
     p.autostartFolder = config + QStringLiteral("/autostart");
@@ -282,6 +292,6 @@ Services makeQtServices(const Paths& paths) {
     s.paths.autostartFolder = folders.autostart;
     s.shortcuts = std::make_shared<DesktopShortcuts>(
         folders, ShortcutTarget{paths.executablePath, paths.programFolder,
-                                paths.programFolder + QStringLiteral("/Tavelin.svg")});
+                                shortcutIconPath(paths.executablePath, paths.programFolder)});
     return s;
 }

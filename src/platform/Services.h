@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 
+#include "platform/archive/SupplementUnpacker.h"
+#include "platform/launch/ProgramLauncher.h"
 #include "platform/music/MusicService.h"
 #include "platform/shortcuts/Shortcuts.h"
 #include "text/LayoutMath.h"
-#include "platform/archive/SupplementUnpacker.h"
-#include "platform/launch/ProgramLauncher.h"
 #include <optional>
 
 class QImage;
@@ -24,24 +24,25 @@ class QWidget;
 
 // Where the program and the user's files live.
 struct Paths {
-    QString programFolder;    // folder of the running executable, no trailing separator
-    QString executablePath;   // the running program, as it is (no extension added)
-    QString configFolder;     // $XDG_CONFIG_HOME/Tavelin
-    QString desktopFolder;    // the user's desktop folder
-    QString autostartFolder;  // $XDG_CONFIG_HOME/autostart
+    QString programFolder;   // the executable's folder, or installed the user's copy of it; no
+                             // trailing separator
+    QString executablePath;  // the running program, as it is (no extension added)
+    QString configFolder;    // $XDG_CONFIG_HOME/Tavelin
+    QString desktopFolder;   // the user's desktop folder
+    QString autostartFolder; // $XDG_CONFIG_HOME/autostart
 };
 
 class IClock {
-public:
+  public:
     virtual ~IClock() = default;
     virtual QDateTime now() const = 0;
 };
 
 class IRandom {
-public:
+  public:
     virtual ~IRandom() = default;
     virtual void seedFromClock() = 0;
-    virtual float next() = 0;  // uniform in [0, 1)
+    virtual float next() = 0; // uniform in [0, 1)
 };
 
 enum class MsgButtons { Ok, OkCancel };
@@ -49,7 +50,7 @@ enum class MsgIcon { None, Question };
 enum class MsgAnswer { Ok, Cancel };
 
 class IDialogs {
-public:
+  public:
     virtual ~IDialogs() = default;
     virtual MsgAnswer messageBox(const QString& title, const QString& text, MsgButtons buttons,
                                  MsgIcon icon, int defaultButton) = 0;
@@ -65,7 +66,7 @@ public:
 };
 
 class ILauncher {
-public:
+  public:
     virtual ~ILauncher() = default;
     virtual bool programExists(const QString& name) const = 0;
 };
@@ -74,7 +75,7 @@ public:
 using IMusicPlayer = IMusicService;
 
 class IScreen {
-public:
+  public:
     virtual ~IScreen() = default;
     virtual QSize sizeTwips() const = 0;
     // False where the desktop gives programs no window position (Wayland).
@@ -87,7 +88,7 @@ public:
 // menu bar around the client area), so that a script sees the same bounds on every
 // desktop.
 class IWindowFrame {
-public:
+  public:
     virtual ~IWindowFrame() = default;
     // The window and its client area, the frame's bounds and the client area's size as
     // designed, and what lays the client area out when its size changes (twips).
@@ -112,7 +113,7 @@ public:
 
 // Lets pending user-interface events run in the middle of a long read.
 class IEventPump {
-public:
+  public:
     virtual ~IEventPump() = default;
     virtual void processEvents() = 0;
 };
@@ -120,7 +121,7 @@ public:
 // The advance timer Timer1: a real 60 ms timer in the program, script-driven ticks in
 // the driver.
 class ITimer {
-public:
+  public:
     virtual ~ITimer() = default;
     virtual void setEnabled(bool enabled) = 0;
     virtual bool isEnabled() const = 0;
@@ -157,7 +158,7 @@ class IClipboard {
 
 // The printer dialog of the print command.
 class IFileDialogs {
-public:
+  public:
     virtual ~IFileDialogs() = default;
     // The printer dialog, then the picture on one page of the printer chosen there;
     // false when the dialog was cancelled or nothing was printed.

@@ -13,6 +13,7 @@ class TransitionOverlay;
 
 std::shared_ptr<IBrowserView> makeQtBrowserView();
 
-// Where the plugin is looked for: $TAVELIN_BROWSER_PLUGIN when set, else beside the
-// running program, else in the folder the build put it in.
+// Where the plugin is looked for: $TAVELIN_BROWSER_PLUGIN when set; else, installed,
+// in the installed lib folder (PREFIX/lib/tavelin); else beside the running program,
+// else in the folder the build put it in.
 QStringList browserPluginCandidates();

@@ -4,15 +4,21 @@
 #include <QDir>
 #include <QLibrary>
 
+#include "platform/ProgramFolder.h"
+
 #ifndef TAVELIN_PLUGIN_DIR
 #define TAVELIN_PLUGIN_DIR ""
 #endif
 
 QStringList pluginCandidates(const QString& fileName) {
-    QStringList out{QDir(QCoreApplication::applicationDirPath()).filePath(fileName)};
+    const QString programDir = QCoreApplication::applicationDirPath();
+    // Installed, the plugins are in the installed lib folder and only there: the build
+    // tree they were made in may be gone, or hold plugins of another version.
+    if (const auto installed = installedLayout(programDir))
+        return {QDir(installed->pluginFolder).filePath(fileName)};
+    QStringList out{QDir(programDir).filePath(fileName)};
     const QString built = QStringLiteral(TAVELIN_PLUGIN_DIR);
-    if (!built.isEmpty() && QDir(built) != QDir(QCoreApplication::applicationDirPath()))
-        out << QDir(built).filePath(fileName);
+    if (!built.isEmpty() && QDir(built) != QDir(programDir)) out << QDir(built).filePath(fileName);
     return out;
 }
 

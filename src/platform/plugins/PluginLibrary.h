@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// Where a plugin file is looked for, in order: the executable's folder, then the
-// folder the build put it in.
+// Where a plugin file is looked for: installed, the installed lib folder only; else
+// the executable's folder, then the folder the build put it in.
 QStringList pluginCandidates(const QString& fileName);
 
 // The exported function `symbol` of the first plugin among `candidates` that loads;
