@@ -37,4 +37,9 @@ set -e
 [ $rc -eq 124 ] || { echo "tavelin ended with $rc before 15 s"; exit 1; }
 ls -l "$XDG_DATA_HOME/Tavelin"
 [ -f "$XDG_DATA_HOME/Tavelin/TIPP_DES_TAGES.TXT" ] || { echo "the program folder was not filled"; exit 1; }
-echo "try-package: tavelin installed from the package ran 15 s and filled its program folder"
+for file in TIPP_DES_TAGES.TXT TIPP_DES_TAGES.RTF TIPP_DES_TAGES.HTM; do
+    verse=$(tavelin --vers "$XDG_DATA_HOME/Tavelin/$file")
+    [ -n "$verse" ] || { echo "tavelin --vers printed no verse of $file"; exit 1; }
+    echo "$file: $verse"
+done
+echo "try-package: tavelin installed from the package ran 15 s, filled its program folder and draws verses"
