@@ -1,6 +1,5 @@
 #include "platform/PictureCache.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -20,8 +19,15 @@ PictureCache::PictureCache(QString folder) : m_folder(std::move(folder)) {
 }
 
 QString PictureCache::fileFor(const QByteArray& key) const {
-    const QByteArray name = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
-    return m_folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".pixels");
+    // The name only spreads the keys over files; the whole key is stored in the file
+    // and compared on reading, so two keys that share a name never share a picture.
+    // FNV-1a: the same in every run, unlike qHash.
+    quint64 name = 0xcbf29ce484222325ULL;
+    for (const char c : key) {
+        name ^= static_cast<unsigned char>(c);
+        name *= 0x100000001b3ULL;
+    }
+    return m_folder + u'/' + QString::number(name, 16) + QStringLiteral(".pixels");
 }
 
 QImage PictureCache::read(const QByteArray& key) const {

@@ -3,10 +3,10 @@
 // picture.
 #include "platform/PictureCache.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -36,6 +36,18 @@ TEST(PictureCache, WhatIsStoredComesBackUnderItsKeyOnly) {
     // A picture in another format is stored as the pixels the window draws.
     cache.write("rgb", sample().convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(cache.read("rgb").format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+// A start reads what an earlier start wrote: the file a key goes to is the same in
+// every process (a hash seeded per process would miss every time and fill the folder).
+TEST(PictureCache, APictureWrittenByAnotherProcessIsFound) {
+    QTemporaryDir dir;
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(QProcess::execute(QCoreApplication::applicationFilePath(),
+                                    {QStringLiteral("--write-into"), dir.path()}),
+                  0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(PictureCache(dir.path()).read("art-37x21"), sample());
 }
 
 TEST(PictureCache, DamagedFilesAreNoPictures) {
@@ -87,6 +99,10 @@ TEST(PictureCache, AFolderThatCannotBeMadeOnlyMeansNoCache) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--write-into") {
+        PictureCache(QString::fromLocal8Bit(argv[2])).write("art-37x21", sample());
+        return 0;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
