@@ -62,6 +62,10 @@ class MenuEntryAccessible : public QAccessibleInterface, public QAccessibleActio
     }
     QAccessible::State state() const override {
         QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
         if (!m_owner->testAttribute(Qt::WA_WState_Visible) || !m_action->isVisible())
             s.invisible = true;
         if (auto* bar = qobject_cast<QMenuBar*>(m_owner.data()))
@@ -75,6 +79,7 @@ class MenuEntryAccessible : public QAccessibleInterface, public QAccessibleActio
         return s;
     }
     QString text(QAccessible::Text t) const override {
+        if (!isValid()) return {};
         const QString caption = m_action->text();
         const qsizetype amp = mnemonicAt(caption);
         switch (t) {
