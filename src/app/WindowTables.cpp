@@ -10,9 +10,9 @@ namespace {
 const ControlRow controls[] = {TAVELIN_CONTROLS(TAVELIN_CONTROL_ROW)};
 #undef TAVELIN_CONTROL_ROW
 
-#define TAVELIN_MENU_ROW(name, parent, caption, shortcut, kind, shown)                             \
-    MenuRow{Menu::name,     u## #name, Menu::parent, u"" caption, QKeyCombination(shortcut),       \
-            MenuKind::kind, shown},
+#define TAVELIN_MENU_ROW(name, parent, caption, shortcut, kind, shown, description)                \
+    MenuRow{Menu::name,     u## #name, Menu::parent,   u"" caption, QKeyCombination(shortcut),     \
+            MenuKind::kind, shown,     u"" description},
 const MenuRow menus[] = {TAVELIN_MENUS(TAVELIN_MENU_ROW)};
 #undef TAVELIN_MENU_ROW
 

@@ -1,11 +1,12 @@
 // What a screen reader finds in the window: every control that reacts to a click and
-// every menu entry has a name, the image buttons are buttons that can be pressed, and
-// the status panels are read by their names.
+// every menu entry has a name and says what it does, the image buttons are buttons that can be
+// pressed, and the status panels are read by their names.
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QSet>
 #include <QTest>
 
 #include "ProgramFixture.h"
@@ -19,6 +20,8 @@ class AccessibilityTest : public ProgramFixture {
         prepareFolders();
         writeFile(QStringLiteral("a.txt"), "Titel A\r\nVers A");
         store->write(QStringLiteral("Optionen"), QStringLiteral("letzte Datei"), file("a.txt"));
+        // One file in the Merk-Liste, so that a slot entry is shown with its path.
+        store->write(QStringLiteral("Merk_Liste"), QStringLiteral("Recent1"), file("a.txt"));
         startProgram();
         window = &program->window();
         window->activateWindow();
@@ -78,6 +81,60 @@ TEST_F(AccessibilityTest, EveryClickableControlAndMenuEntryHasAName) {
     for (QMenu* menu : window->findChildren<QMenu*>())
         walk(QAccessible::queryAccessibleInterface(menu), visit);
     EXPECT_GT(checked, 60); // the image buttons, the check box and the menu entries
+}
+
+TEST_F(AccessibilityTest, EveryMenuEntrySaysWhatItDoes) {
+    QSet<QAction*> checked;
+    QHash<QString, QAccessibleInterface*> byName;
+    QStringList silent;
+    const auto visit = [&](QAccessibleInterface* iface) {
+        auto* action = qobject_cast<QAction*>(iface->object());
+        if (!action || iface->role() != QAccessible::MenuItem) return;
+        if (action->isSeparator() || !action->isVisible() || checked.contains(action)) return;
+        checked.insert(action);
+        byName.insert(action->objectName(), iface);
+        if (iface->text(QAccessible::Description).trimmed().isEmpty())
+            silent << action->objectName();
+    };
+    walk(QAccessible::queryAccessibleInterface(window), visit);
+    // The entries of the hidden "Fenster umschalten" submenu answer their shortcuts.
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        walk(QAccessible::queryAccessibleInterface(menu), visit);
+    EXPECT_TRUE(silent.isEmpty()) << silent.join(u", ").toStdString();
+    EXPECT_GE(checked.size(), 70); // the menus of the bar, the submenus and their entries
+
+    // The description stays what the entry does when the program changes its caption.
+    struct Expected {
+        const char* entry;
+        const char* description;
+    };
+    const Expected table[] = {
+        {"mnuÖffnen", "Wählt eine Versdatei und öffnet sie"},
+        {"mnuRecent1", "Öffnet diese zuletzt benutzte Datei"},
+        {"mnuDatei1", "Öffnet die Versdatei in ihrem Standardprogramm"},
+        {"mnuHTMLSekunden5", "Blättert nach 5 Sekunden selbsttätig zum nächsten Vers"},
+        {"mnuFensterUmschaltenNurText",
+         "Zeigt die zuletzt gelesene Nur-Text-Datei im Text-Fenster"},
+    };
+    for (const Expected& e : table) {
+        QAccessibleInterface* iface = byName.value(QString::fromUtf8(e.entry));
+        ASSERT_TRUE(iface) << e.entry;
+        EXPECT_EQ(iface->text(QAccessible::Description).toStdString(), e.description) << e.entry;
+    }
+    EXPECT_NE(window->findChild<QAction*>(QStringLiteral("mnuRecent1"))->text(),
+              QStringLiteral("Recent1"));
+
+    // Apart from the description an entry is what it was: its name without the mnemonic,
+    // its keys, and a press that does what a click does.
+    QAccessibleInterface* open = byName.value(QStringLiteral("mnuÖffnen"));
+    EXPECT_EQ(open->text(QAccessible::Name).toStdString(), "Öffnen...");
+    EXPECT_EQ(open->text(QAccessible::Accelerator).toStdString(), "Ctrl+O");
+    EXPECT_EQ(byName.value(QStringLiteral("mnuDatei"))->text(QAccessible::Name), u"Datei");
+    QAccessibleInterface* five = byName.value(QStringLiteral("mnuHTMLSekunden5"));
+    ASSERT_TRUE(five->actionInterface());
+    EXPECT_FALSE(five->state().checked);
+    five->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(five->state().checked);
 }
 
 TEST_F(AccessibilityTest, ImageButtonsAreButtonsWithWhatTheyDo) {
