@@ -245,7 +245,8 @@ int runWindow(const char* path, int reps) {
                 qPrintable(QGuiApplication::platformName()), shown.startMs,
                 *std::min_element(readMs.begin(), readMs.end()), static_cast<long long>(linesAgain),
                 static_cast<long long>(panel2Values), qPrintable(finalPanel2), cancelled ? 1 : 0,
-                escDelay, escTotal, escToEnd, static_cast<long long>(program.session().Verse.count()));
+                escDelay, escTotal, escToEnd,
+                static_cast<long long>(program.session().Verse.count()));
     std::fflush(stdout);
     return 0;
 }

@@ -11,13 +11,13 @@ Program::Program(Services services, SettingsStore& store)
       m_reading(m_state, m_options, *m_window, m_services, m_commands, m_navigation, m_display,
                 m_menus, m_stationery),
       m_recent(m_state, m_options, *m_window, m_services, m_reading),
-      m_shortcuts(*m_window, m_services),
-      m_sample(m_state, *m_window, m_services, m_reading), m_imageButtons(*m_window),
-      m_keys(m_state, *m_window, *m_timer1),
+      m_shortcuts(*m_window, m_services), m_sample(m_state, *m_window, m_services, m_reading),
+      m_imageButtons(*m_window), m_keys(m_state, *m_window, *m_timer1),
       m_startUp(m_state, m_options, *m_window, m_services, m_reading, m_navigation, m_menus,
                 m_music, m_shortcuts, m_recent),
       m_stationery(m_state, m_options, *m_window, m_services, m_menus, m_display),
-      m_htmlPage(m_state, m_options, m_services, m_stationery), m_helpAndCopy(*m_window, m_services),
+      m_htmlPage(m_state, m_options, m_services, m_stationery),
+      m_helpAndCopy(*m_window, m_services),
       m_supplement(m_state, *m_window, m_services, m_commands),
       m_open(m_state, m_options, *m_window, m_services, m_reading, m_recent, m_supplement, m_menus),
       m_launching(m_state, *m_window, m_services),
@@ -106,7 +106,8 @@ void Program::wireHandlers() {
     onControl(Control::Picture2, [this] { m_music.Picture2_Click(); });
     on(Menu::mnuHTMHintergrund, [this] { m_stationery.mnuHTMHintergrund_Click(); });
     on(Menu::mnuHTMHintergrundStandard, [this] { m_stationery.mnuHTMHintergrundStandard_Click(); });
-    on(Menu::mnuBriefpapierwechselautom, [this] { m_stationery.mnuBriefpapierwechselautom_Click(); });
+    on(Menu::mnuBriefpapierwechselautom,
+       [this] { m_stationery.mnuBriefpapierwechselautom_Click(); });
     for (int t : {5, 6, 12, 23}) {
         const Menu entry = mnuBildübergang(t);
         on(entry, [this, entry, t] {

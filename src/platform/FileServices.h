@@ -14,4 +14,4 @@ QString firstMatch(const QString& folder, const QString& pattern);
 QString join(const QString& folder, const QString& name);
 // Writes bytes atomically (temporary file and rename); false when it cannot.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
-}  // namespace Files
+} // namespace Files

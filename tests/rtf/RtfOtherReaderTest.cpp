@@ -12,8 +12,8 @@
 // unrtf prints \'hh characters that end the document after it has closed their
 // formatting, so the cases end in ASCII text; that is unrtf's doing, the RTF is sound.
 #include "RtfTestSupport.h"
-#include "text/FontShift.h"
 #include "platform/RichTextView.h"
+#include "text/FontShift.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -18,34 +18,58 @@ std::optional<QtKey> qtKey(int code) {
     if (code >= 96 && code <= 105) return QtKey{Qt::Key(Qt::Key_0 + (code - 96)), true};
     if (code >= 112 && code <= 123) return QtKey{Qt::Key(Qt::Key_F1 + (code - 112))};
     switch (code) {
-    case 8: return QtKey{Qt::Key_Backspace};
-    case 9: return QtKey{Qt::Key_Tab};
-    case 13: return QtKey{Qt::Key_Return};
-    case 19: return QtKey{Qt::Key_Pause};
-    case 27: return QtKey{Qt::Key_Escape};
-    case 32: return QtKey{Qt::Key_Space};
-    case 33: return QtKey{Qt::Key_PageUp};
-    case 34: return QtKey{Qt::Key_PageDown};
-    case 35: return QtKey{Qt::Key_End};
-    case 36: return QtKey{Qt::Key_Home};
-    case 37: return QtKey{Qt::Key_Left};
-    case 38: return QtKey{Qt::Key_Up};
-    case 39: return QtKey{Qt::Key_Right};
-    case 40: return QtKey{Qt::Key_Down};
-    case 45: return QtKey{Qt::Key_Insert};
-    case 46: return QtKey{Qt::Key_Delete};
-    case 106: return QtKey{Qt::Key_Asterisk, true};
-    case 107: return QtKey{Qt::Key_Plus, true};
-    case 109: return QtKey{Qt::Key_Minus, true};
-    case 110: return QtKey{Qt::Key_Period, true};
-    case 111: return QtKey{Qt::Key_Slash, true};
-    default: return std::nullopt;
+    case 8:
+        return QtKey{Qt::Key_Backspace};
+    case 9:
+        return QtKey{Qt::Key_Tab};
+    case 13:
+        return QtKey{Qt::Key_Return};
+    case 19:
+        return QtKey{Qt::Key_Pause};
+    case 27:
+        return QtKey{Qt::Key_Escape};
+    case 32:
+        return QtKey{Qt::Key_Space};
+    case 33:
+        return QtKey{Qt::Key_PageUp};
+    case 34:
+        return QtKey{Qt::Key_PageDown};
+    case 35:
+        return QtKey{Qt::Key_End};
+    case 36:
+        return QtKey{Qt::Key_Home};
+    case 37:
+        return QtKey{Qt::Key_Left};
+    case 38:
+        return QtKey{Qt::Key_Up};
+    case 39:
+        return QtKey{Qt::Key_Right};
+    case 40:
+        return QtKey{Qt::Key_Down};
+    case 45:
+        return QtKey{Qt::Key_Insert};
+    case 46:
+        return QtKey{Qt::Key_Delete};
+    case 106:
+        return QtKey{Qt::Key_Asterisk, true};
+    case 107:
+        return QtKey{Qt::Key_Plus, true};
+    case 109:
+        return QtKey{Qt::Key_Minus, true};
+    case 110:
+        return QtKey{Qt::Key_Period, true};
+    case 111:
+        return QtKey{Qt::Key_Slash, true};
+    default:
+        return std::nullopt;
     }
 }
 
 } // namespace
 
-bool isKeyCode(int code) { return qtKey(code).has_value(); }
+bool isKeyCode(int code) {
+    return qtKey(code).has_value();
+}
 
 bool deliverKey(QWidget* window, int code, int shift) {
     const auto key = qtKey(code);

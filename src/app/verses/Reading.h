@@ -20,8 +20,8 @@ class Stationery;
 class Reading {
   public:
     Reading(Session& state, Options& options, IFrmTipView& view, const Services& services,
-            CommandQueue& commands, Navigation& navigation, VerseDisplay& display,
-            MenuState& menus, Stationery& stationery);
+            CommandQueue& commands, Navigation& navigation, VerseDisplay& display, MenuState& menus,
+            Stationery& stationery);
 
     void einlesen();
     void LoadTips();

@@ -3,8 +3,8 @@
 // executable bit (file managers start only such files), in the autostart folder
 // without it. The autostart folder is made when missing, as a fresh home has none;
 // a missing desktop folder is left missing, so no shortcut is made there.
-#include "text/desktop/DesktopEntry.h"
 #include "platform/shortcuts/Shortcuts.h"
+#include "text/desktop/DesktopEntry.h"
 
 struct ShortcutFolders {
     QString desktop;   // the user's desktop folder
