@@ -22,10 +22,8 @@ class AccessibilityTest : public ProgramFixture {
         store->write(QStringLiteral("Optionen"), QStringLiteral("letzte Datei"), file("a.txt"));
         // One file in the Merk-Liste, so that a slot entry is shown with its path.
         store->write(QStringLiteral("Merk_Liste"), QStringLiteral("Recent1"), file("a.txt"));
-        startProgram();
+        startActive();
         window = &program->window();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     // Every interface below `iface`, depth first.
@@ -185,8 +183,5 @@ TEST_F(AccessibilityTest, StatusPanelsAreReadByName) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return runWindowTests(argc, argv);
 }

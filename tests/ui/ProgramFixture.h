@@ -1,9 +1,12 @@
 #pragma once
 // The real program with scripted services in a folder of its own: a program folder,
 // the settings store and the desktop folders under one temporary folder.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -28,6 +31,13 @@ class ProgramFixture : public ::testing::Test {
         state.window = &program->window();
         program->start();
     }
+    // Starts the program and waits until its window is the active one, as a user has
+    // it in front of them.
+    void startActive() {
+        startProgram();
+        program->window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&program->window()));
+    }
     QString file(const QString& name) const { return paths.programFolder + '/' + name; }
     void writeFile(const QString& name, const QByteArray& bytes) {
         QFile f(file(name));
@@ -41,3 +51,11 @@ class ProgramFixture : public ::testing::Test {
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<Program> program;
 };
+
+// The window tests' main: a real application, German as the program's users have it.
+inline int runWindowTests(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -15,10 +15,8 @@ class WindowTest : public ProgramFixture {
         writeFile(QStringLiteral("b.txt"), "Titel B\r\nVers B\r\nNoch B");
         store->write(QStringLiteral("Optionen"), QStringLiteral("QuickTipp"), QStringLiteral("0"));
         store->write(QStringLiteral("Optionen"), QStringLiteral("letzte Datei"), file("a.txt"));
-        startProgram();
+        startActive();
         window = &program->window();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
     FrmTip* window = nullptr;
@@ -77,8 +75,5 @@ TEST_F(WindowTest, SampleFileIsWindows1252WithCrLf) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return runWindowTests(argc, argv);
 }
