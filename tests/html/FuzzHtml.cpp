@@ -8,6 +8,7 @@
 
 #include "text/html/HtmlCut.h"
 #include "text/html/HtmlPage.h"
+#include "text/html/HtmlText.h"
 #include "text/html/Stationery.h"
 
 namespace {
@@ -95,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read.dateiEnde.isEmpty() && read.verses.isEmpty()) std::abort();
     for (qsizetype i = 0; i + 1 < read.verses.size(); ++i)
         if (read.verses[i].isEmpty()) std::abort(); // only the body's end can be empty
+
+    // The command line's text of a verse: tags and references only ever shrink.
+    if (html::plainText(text).size() > text.size()) std::abort();
 
     html::HtmlPageInput in;
     in.buch = QStringLiteral("/tmp/Verse/v.htm");
