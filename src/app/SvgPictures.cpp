@@ -73,7 +73,8 @@ QPixmap svgPixmap(const QString& path, QSize size, qreal dpr) {
     // The art itself is in the key, so a changed picture is never taken from the cache.
     QByteArray key = picture.bytes;
     key += QByteArray::number(pixels.width()) + 'x' + QByteArray::number(pixels.height());
-    const PictureCache cache;
+    // The cache folder is looked up once per run, not for every picture.
+    static const PictureCache cache;
     QImage image = cache.read(key);
     if (image.isNull()) {
         QSvgRenderer* renderer = rendererOf(picture);
