@@ -9,6 +9,7 @@
 #include <QThread>
 #include <csignal>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -105,6 +106,25 @@ TEST(SecondStart, ASocketLeftBehindIsTakenOver) {
     ASSERT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(first.waitForLog(RaiseLog)) << first.err().toStdString();
+}
+
+// A folder that the user's group may read could let another user reach the socket: it
+// is refused with a warning, and then every start opens a window of its own.
+TEST(SecondStart, AFolderOpenToTheGroupIsRefused) {
+    ProgramHome home;
+    const QString folder = home.runtimeFolder() + QStringLiteral("/tavelin");
+    const QByteArray native = QFile::encodeName(folder);
+    ASSERT_EQ(::mkdir(native.constData(), 0700), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0750), 0);
+    const QString refused = QStringLiteral("Ordner gehört nicht allein dem Benutzer");
+
+    FirstStart first(home);
+    ASSERT_TRUE(first.waitForLog(refused)) << first.err().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/socket")));
+    const ProgramResult second = home.run({}, 3000);
+    EXPECT_FALSE(second.finished) << "the second start ended instead of opening its window";
+    EXPECT_TRUE(second.err.contains(refused)) << second.err.toStdString();
+    EXPECT_EQ(first.process().state(), QProcess::Running);
 }
 
 QString settingsText(const ProgramHome& home) {

@@ -52,6 +52,19 @@ TEST(RecentList, TenthFileShiftsTheOldestOut) {
     EXPECT_EQ(menu.captions.last(), QStringLiteral("zehn.rtf"));
 }
 
+// The edge every user meets: the ninth file still fits, nothing is shifted.
+TEST(RecentList, NinthFileTakesTheLastSlot) {
+    RecentSection s = filled(8);
+    const RecentMenu menu = addRecent(s, 8, QStringLiteral("/neu/neun.rtf"));
+    EXPECT_EQ(menu.recentzahl, 9);
+    EXPECT_EQ(s.value(QStringLiteral("Recent9")), QStringLiteral("/neu/neun.rtf"));
+    EXPECT_EQ(s.value(QStringLiteral("Recent1")), QStringLiteral("/v/f1.txt"));
+    EXPECT_FALSE(s.contains(QStringLiteral("Recent0")));
+    ASSERT_EQ(menu.captions.size(), 9);
+    EXPECT_EQ(menu.captions.first(), QStringLiteral("f1.txt"));
+    EXPECT_EQ(menu.captions.last(), QStringLiteral("neun.rtf"));
+}
+
 TEST(RecentList, ShiftReadsMissingKeysAsOne) {
     RecentSection s = filled(2);
     Runterrücken(s);

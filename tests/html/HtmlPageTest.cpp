@@ -69,6 +69,7 @@ TEST(HtmlPage, BackgroundPicture) {
         {"<body bgcolor=red>", "alt.gif", ""},
         {"<body background=rosen.jpg width=1>", "", "rosen.jpg"},
         {"<body background=a.gif>", "", "a.gif"},
+        {"<body background=rosen.jpeg>", "", "rosen.jpeg"}, // unquoted, four letters
     };
     for (const Case& c : cases)
         EXPECT_EQ(backgroundPicture(c.page, c.previous), c.bild) << c.page;

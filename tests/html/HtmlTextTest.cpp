@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
              "äüß \ufffd \ufffd \ufffd"},
         Case{"UnknownOrOpenReferencesStay", "&bogus; &amp &#; &#x; a&b",
              "&bogus; &amp &#; &#x; a&b"},
+        Case{"NumberReferencesWithoutSemicolonStay", "&#228 x &#xFC y", "&#228 x &#xFC y"},
         Case{"WhiteSpaceCollapses", "  Ein \t\r\n  Vers  ", "Ein Vers"},
         Case{"BreaksAndBlocks", "Zeile 1<br>Zeile 2<BR/><p>Absatz</p><div>Block</div>",
              "Zeile 1\nZeile 2\nAbsatz\nBlock"},

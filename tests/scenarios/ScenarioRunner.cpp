@@ -7,7 +7,8 @@
 //                             program folder
 //   #! fixture NAME [AS]      copy a file of tests/data into the program folder
 //   #! write PATH "json text" write a file (text as UTF-8; use \u00XX for bytes
-//                             with "#! bytes")
+//                             with "#! bytes"); PATH may be a JSON string, for
+//                             names with blanks: #! write "a b.txt", "text"
 //   #! bytes PATH "latin1"    write a file whose characters are bytes
 //   #! fill PATH BYTES "text"  write a file of that many bytes, the text repeated
 //   #! rm PATH (a file, or a folder with all it holds) / #! mkdir PATH / #! chmod MODE PATH
@@ -198,11 +199,21 @@ int main(int argc, char* argv[]) {
                     words.size() > 1 ? words[1] : QFileInfo(words.value(0)).fileName();
                 ok = copyInto(from, program + QLatin1Char('/') + expand(as));
             } else if (verb == QLatin1String("write") || verb == QLatin1String("bytes")) {
-                const qsizetype sp = rest.indexOf(QLatin1Char(' '));
-                const QString path = rel(rest.left(sp));
-                const QJsonDocument text =
-                    QJsonDocument::fromJson("[" + rest.mid(sp + 1).toUtf8() + "]");
-                const QString content = text.array().at(0).toString();
+                // A path in quotes is a JSON string, for names with blanks.
+                QString path;
+                QString content;
+                if (rest.startsWith(QLatin1Char('"'))) {
+                    const QJsonArray both =
+                        QJsonDocument::fromJson("[" + rest.toUtf8() + "]").array();
+                    path = rel(both.at(0).toString());
+                    content = both.at(1).toString();
+                } else {
+                    const qsizetype sp = rest.indexOf(QLatin1Char(' '));
+                    path = rel(rest.left(sp));
+                    const QJsonDocument text =
+                        QJsonDocument::fromJson("[" + rest.mid(sp + 1).toUtf8() + "]");
+                    content = text.array().at(0).toString();
+                }
                 QFile out(path);
                 ok = out.open(QIODevice::WriteOnly) &&
                      out.write(verb == QLatin1String("write") ? content.toUtf8()
