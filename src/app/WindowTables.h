@@ -164,9 +164,9 @@
     X(mnuStandardeinstellungen, mnuBearbeiten, "Einstellungen...", Qt::CTRL | Qt::Key_E, Entry,    \
       true, "Zeigt alle Einstellungen und setzt sie auf Wunsch zurück")                            \
     X(LinieNurText, mnuBearbeiten, "-", {}, Line, true, "")                                        \
-    X(mnuTextkleiner, mnuBearbeiten, "Text kleiner (Zoom)", Qt::Key_F11, Entry, true,              \
+    X(mnuTextkleiner, mnuBearbeiten, "Text kleiner   (Zoom)", Qt::Key_F11, Entry, true,            \
       "Verkleinert den Text")                                                                      \
-    X(mnuTextgrößer, mnuBearbeiten, "Text größer (Zoom)", Qt::Key_F12, Entry, true,                \
+    X(mnuTextgrößer, mnuBearbeiten, "Text größer   (Zoom)", Qt::Key_F12, Entry, true,              \
       "Vergrößert den Text")                                                                       \
     X(mnuTextStandard, mnuBearbeiten, "Text Standard", {}, Entry, true,                            \
       "Zeigt den Text in der Standardgröße")                                                       \
