@@ -137,7 +137,11 @@ void Program::wireHandlers() {
     on(Menu::mnuProgrammOrdner, [this] { m_launching.mnuDateiOrdner_Click(); });
     on(Menu::mnuHomepage, [this] { m_launching.mnuHomepage_Click(); });
     on(Menu::mnuKatechismus, [this] { m_launching.mnuKatechismus_Click(); });
-    on(Menu::mnuEMail, [this] { m_launching.mnuEMail_Click(); });
+    // The mail's subject tells the user to paste the verse: it goes to the clipboard first.
+    on(Menu::mnuEMail, [this] {
+        m_helpAndCopy.mnuKopieren_Click();
+        m_launching.mnuEMail_Click();
+    });
     on(Menu::mnuDrucken, [this] { m_launching.mnuDrucken_Click(); });
     m_music.setMenüchecken([this] { m_menus.Menüchecken(); });
     on(Menu::mnuMusikEinAus, [this] { m_music.mnuMusikEinAus_Click(); });
