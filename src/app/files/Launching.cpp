@@ -29,9 +29,11 @@ void Launching::launchBuch(files::LaunchEntry entry) {
 }
 
 void Launching::Bildprogramm() {
-    if (!QFileInfo::exists(m_state.Bild) && m_view.browserVisible() && m_state.Seitenindex >= 0 &&
-        m_state.Seitenindex < m_state.Wechselseiten.size())
-        m_state.Bild = m_state.Wechselseiten.at(m_state.Seitenindex);
+    // Seitenindex counts from 1, as the navigation draws and steps it.
+    const qsizetype page = m_state.Seitenindex;
+    if (!QFileInfo::exists(m_state.Bild) && m_view.browserVisible() && page >= 1 &&
+        page <= m_state.Wechselseiten.size())
+        m_state.Bild = m_state.Wechselseiten.at(page - 1);
     launch(files::LaunchEntry::Bild, m_state.Bild);
 }
 
