@@ -76,7 +76,9 @@ void Supplement::unpack(const QString& archive) {
     switch (result.status) {
     case UnpackResult::Status::Done:
         m_view.setPanel1(QStringLiteral("Entpackt: ") + fileName +
-                         QStringLiteral(" (%1 Dateien)").arg(result.written.size()));
+                         (result.written.size() == 1
+                              ? QStringLiteral(" (1 Datei)")
+                              : QStringLiteral(" (%1 Dateien)").arg(result.written.size())));
         break;
     case UnpackResult::Status::Cancelled:
         m_view.setPanel1(QStringLiteral("Entpacken abgebrochen. Nichts geändert."));
