@@ -28,6 +28,13 @@ QString firstMatch(const QString& folder, const QString& pattern) {
     return names.isEmpty() ? QString() : names.first();
 }
 
+bool markedReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    constexpr QFileDevice::Permissions anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.isFile() && (info.permissions() & anyWrite) == 0;
+}
+
 QString join(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }

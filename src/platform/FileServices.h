@@ -10,6 +10,10 @@ bool folderExists(const QString& path);
 // wildcard pattern, letter case ignored; empty when none does. Files are taken in
 // name order, so the answer does not depend on the file system.
 QString firstMatch(const QString& folder, const QString& pattern);
+// True for an existing file that no one may write by its permission bits. Such a file
+// is kept even by a user whom the system would let write it (root): its owner marked it
+// to be kept.
+bool markedReadOnly(const QString& path);
 // folder + "/" + name.
 QString join(const QString& folder, const QString& name);
 // Writes bytes atomically (temporary file and rename); false when it cannot.

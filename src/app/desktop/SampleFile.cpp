@@ -60,13 +60,14 @@ SampleFile::SampleFile(Session& state, IFrmTipView& view, const Services& servic
                        Reading& reading)
     : m_state(state), m_view(view), m_services(services), m_reading(reading) {}
 
-void SampleFile::Beispieltexterstellen() {
+bool SampleFile::Beispieltexterstellen() {
     QString text;
     for (const QString& verse : sampleVerses())
         text += QStringLiteral("\r\n") + verse;
     m_view.text1().setText(text);
-    m_view.text1().saveFile(Files::join(m_services.paths.programFolder, SampleName),
-                            RichTextView::PlainText);
+    const QString path = Files::join(m_services.paths.programFolder, SampleName);
+    if (Files::markedReadOnly(path)) return false;
+    return m_view.text1().saveFile(path, RichTextView::PlainText);
 }
 
 void SampleFile::mnuBeispieltext_Click() {
@@ -78,7 +79,11 @@ void SampleFile::mnuBeispieltext_Click() {
             MsgButtons::OkCancel, MsgIcon::None, 2);
         if (answer == MsgAnswer::Cancel) return;
     }
-    Beispieltexterstellen();
+    const bool written = Beispieltexterstellen();
+    // The old file, or none, is read and shown as it is.
     m_state.Buch = path;
     m_reading.einlesen();
+    // The reading writes the file into panel 1; the failure must stay readable there.
+    if (!written)
+        m_view.setPanel1(QStringLiteral("FEHLER. Beispieltext nicht gespeichert: ") + SampleName);
 }

@@ -10,7 +10,8 @@ class SampleFile {
   public:
     SampleFile(Session& state, IFrmTipView& view, const Services& services, Reading& reading);
 
-    void Beispieltexterstellen();
+    // False when the sample file could not be written; an existing one is then kept.
+    bool Beispieltexterstellen();
     void mnuBeispieltext_Click();
 
   private:
