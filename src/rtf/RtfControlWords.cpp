@@ -57,7 +57,10 @@ void Parser::word(std::string_view name, bool hasParam, int param) {
         if (k.kw == Kw::List) {
             if (int(lists_.size()) < MaxLists) lists_.emplace_back();
         } else if (k.kw == Kw::ListId) {
-            if (!lists_.empty()) lists_.back().id = param;
+            if (!lists_.empty()) {
+                lists_.back().id = param;
+                if (!listIndex_.contains(param)) listIndex_.insert(param, lists_.size() - 1);
+            }
         } else if (k.kw == Kw::ListLevel) {
             st.dest = Dest::ListLevel;
             if (!lists_.empty() && lists_.back().levels < ListLevels) ++lists_.back().levels;

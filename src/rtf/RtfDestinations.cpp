@@ -127,9 +127,10 @@ std::optional<QString> Parser::listLabel(const ParaState& para) {
     if (para.ls <= 0) return std::nullopt;
     const auto override = listOfOverride_.constFind(para.ls);
     if (override == listOfOverride_.constEnd()) return std::nullopt;
-    const auto list = std::find_if(lists_.begin(), lists_.end(),
-                                   [&](const ListDef& l) { return l.id == *override; });
-    if (list == lists_.end() || para.ilvl >= list->levels) return std::nullopt;
+    const auto index = listIndex_.constFind(*override);
+    if (index == listIndex_.constEnd()) return std::nullopt;
+    const ListDef* list = &lists_[*index];
+    if (para.ilvl >= list->levels) return std::nullopt;
     // Lists that share a definition count on together, as LibreOffice counts them.
     std::array<int, ListLevels>& numbers = counters_[list->id];
     const ListLevel& level = list->level[para.ilvl];

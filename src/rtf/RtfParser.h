@@ -215,6 +215,7 @@ class Parser {
     char16_t endnoteStyle_ = 'i';
     bool noteIsEndnote_ = false;
     std::vector<ListDef> lists_;
+    QHash<int, size_t> listIndex_;                     // \listid -> its place in lists_
     QHash<int, int> listOfOverride_;                   // \ls number -> \listid
     QHash<int, std::array<int, ListLevels>> counters_; // \listid -> numbers shown so far
     int overrideListId_ = 0;

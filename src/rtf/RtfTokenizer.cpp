@@ -260,7 +260,12 @@ void Parser::symbol(char c) {
         if (pendingFont_.name.size() < MaxFontName) pendingFont_.name.append(c);
         return;
     }
-    if (st.dest != Dest::Text || st.chr.hidden) return;
+    if (st.dest != Dest::Text) return;
+    if (c == '\r' || c == '\n') {
+        paragraph(); // a paragraph end, hidden or not, as \par
+        return;
+    }
+    if (st.chr.hidden) return;
     switch (c) {
     case '\\':
     case '{':
@@ -275,10 +280,6 @@ void Parser::symbol(char c) {
         break;
     case '_':
         addChar(0x2011);
-        break;
-    case '\r':
-    case '\n':
-        paragraph();
         break;
     case '\t':
         addChar('\t');
