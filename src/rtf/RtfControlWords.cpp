@@ -4,6 +4,7 @@
 #include "RtfParser.h"
 
 #include <QString>
+#include <QTextCursor>
 #include <algorithm>
 
 namespace rtf::reader {
@@ -34,15 +35,74 @@ void Parser::word(std::string_view name, bool hasParam, int param) {
         State& st = mut();
         st.starred = false;
         // Of the optional destinations we know, \shppict holds the picture to show, \ud
-        // the Unicode half of \upr, \pn a list label and \nesttableprops the row end of
-        // a nested table; every other one is skipped whole.
-        if (name != "shppict" && k.kw != Kw::Ud && k.kw != Kw::Pn && k.kw != Kw::NestProps) {
+        // the Unicode half of \upr, \pn a list label, \nesttableprops the row of a
+        // nested table, a footnote its number and the list tables the lists' labels;
+        // every other one is skipped whole.
+        if (name != "shppict" && k.kw != Kw::Ud && k.kw != Kw::Pn && k.kw != Kw::NestProps &&
+            k.kw != Kw::Footnote && k.kw != Kw::ListTable && k.kw != Kw::ListOverrideTable) {
             st.dest = Dest::Skip;
             return;
         }
     }
+    if (top().dest == Dest::Note) {
+        // Only whether it is an endnote matters of a note's content.
+        if (k.kw == Kw::FtnAlt) noteIsEndnote_ = true;
+        return;
+    }
     if (top().dest == Dest::Skip || k.kw == Kw::Unknown) return;
     State& st = mut();
+
+    switch (st.dest) {
+    case Dest::ListTable:
+        if (k.kw == Kw::List) {
+            if (int(lists_.size()) < MaxLists) lists_.emplace_back();
+        } else if (k.kw == Kw::ListId) {
+            if (!lists_.empty()) {
+                lists_.back().id = param;
+                if (!listIndex_.contains(param)) listIndex_.insert(param, lists_.size() - 1);
+            }
+        } else if (k.kw == Kw::ListLevel) {
+            st.dest = Dest::ListLevel;
+            if (!lists_.empty() && lists_.back().levels < ListLevels) ++lists_.back().levels;
+        }
+        return;
+    case Dest::ListLevel: {
+        ListDef* list = lists_.empty() ? nullptr : &lists_.back();
+        ListLevel* level = list && list->levels > 0 ? &list->level[list->levels - 1] : nullptr;
+        if (k.kw == Kw::LevelText) {
+            st.dest = Dest::LevelText;
+            levelTextLevel_ = -1;
+            if (level) {
+                level->text.clear();
+                levelTextLevel_ = list->levels - 1;
+            }
+        } else if (level && k.kw == Kw::LevelNfc) {
+            level->nfc = param;
+        } else if (level && k.kw == Kw::LevelStartAt) {
+            level->start = std::clamp(param, 0, 32767);
+        }
+        return;
+    }
+    case Dest::LevelText:
+        if (k.kw == Kw::U) {
+            int v = param < 0 ? param + 65536 : param;
+            if (v < 0 || v > 0xFFFF) v = 0xFFFD;
+            if (!lists_.empty() && levelTextLevel_ >= 0 &&
+                lists_.back().level[levelTextLevel_].text.size() < MaxPnText)
+                lists_.back().level[levelTextLevel_].text.append(QChar(char16_t(v)));
+            ucSkip_ = st.uc;
+        } else if (k.kw == Kw::Uc) {
+            st.uc = std::clamp(param, 0, 255);
+        }
+        return;
+    case Dest::ListOverrides:
+        if (k.kw == Kw::ListId) overrideListId_ = param;
+        if (k.kw == Kw::Ls) listOfOverride_.insert(param, overrideListId_);
+        if (k.kw == Kw::ListLevel) st.dest = Dest::Skip; // a level's own start number
+        return;
+    default:
+        break;
+    }
 
     const bool on = !hasParam || param != 0;
     switch (k.kw) {
@@ -66,6 +126,9 @@ void Parser::word(std::string_view name, bool hasParam, int param) {
     case Kw::Deff:
         deff_ = std::max(param, 0);
         cachedKey_.reset();
+        return;
+    case Kw::DefLang:
+        docLanguage_ = param;
         return;
     case Kw::FontTable:
         pendingFont_ = {};
@@ -101,7 +164,26 @@ void Parser::word(std::string_view name, bool hasParam, int param) {
         st.pnOwner = true;
         return;
     case Kw::NestProps:
-        st.dest = st.dest == Dest::Text ? Dest::NestProps : Dest::Skip;
+        // A nested table's row properties hold its row end, and some writers put the
+        // row's cells there too: they are read as text, where table properties mean
+        // nothing.
+        if (st.dest != Dest::Text) st.dest = Dest::Skip;
+        return;
+    case Kw::Footnote:
+        if (st.dest != Dest::Text || st.chr.hidden) {
+            st.dest = Dest::Skip;
+            return;
+        }
+        st.dest = Dest::Note;
+        st.noteOwner = true;
+        noteIsEndnote_ = false;
+        return;
+    case Kw::ListTable:
+        st.dest = Dest::ListTable;
+        return;
+    case Kw::ListOverrideTable:
+        st.dest = Dest::ListOverrides;
+        overrideListId_ = 0;
         return;
     default:
         break;
@@ -136,11 +218,6 @@ void Parser::word(std::string_view name, bool hasParam, int param) {
         default:
             break;
         }
-        return;
-    }
-    if (st.dest == Dest::NestProps) {
-        // Its row end is the only part of a nested table written inside its properties.
-        if (name == "nestrow") paragraph();
         return;
     }
 
@@ -290,27 +367,51 @@ void Parser::word(std::string_view name, bool hasParam, int param) {
         break;
     }
     case Kw::Par:
-        if (!chr.hidden) paragraph();
+        // A hidden paragraph mark still ends its paragraph, as LibreOffice reads it: two
+        // verses never run together because the mark between them is hidden.
+        paragraph();
         break;
     case Kw::Line:
         if (!chr.hidden) addChar(0x2028);
         break;
     case Kw::Tab:
-    case Kw::Cell:
         if (!chr.hidden) addChar('\t');
+        break;
+    case Kw::Cell:
+        addChar('\t');
         break;
     case Kw::Char:
         if (!chr.hidden) addChar(k.ch);
         break;
-    case Kw::Chftn:
-        // The automatic number of a footnote; the one inside the footnote is skipped
-        // with it.
-        if (!chr.hidden) addText(QString::number(++footnotes_));
+    case Kw::FootnoteStyle:
+        footnoteStyle_ = k.ch;
+        break;
+    case Kw::EndnoteStyle:
+        endnoteStyle_ = k.ch;
+        break;
+    case Kw::FootnoteStart:
+        footnoteStart_ = std::clamp(param, 1, 32767);
+        break;
+    case Kw::EndnoteStart:
+        endnoteStart_ = std::clamp(param, 1, 32767);
+        break;
+    case Kw::Ls:
+        para.ls = std::max(param, 0);
+        break;
+    case Kw::Ilvl:
+        para.ilvl = std::clamp(param, 0, ListLevels - 1);
         break;
     case Kw::ListText:
-        // A paragraph's list label as text, written beside its \pn definition.
+        // A paragraph's list label as text, written beside its \pn definition or its
+        // list; the list's own label replaces it.
         listTextInBlock_ = true;
-        if (pnLabelInBlock_) st.dest = Dest::Skip;
+        if (pnLabelInBlock_) {
+            st.dest = Dest::Skip;
+        } else if (label_.start < 0) {
+            flushRun();
+            label_.start = cursor_.position();
+            st.listTextOwner = true;
+        }
         break;
     default:
         break;

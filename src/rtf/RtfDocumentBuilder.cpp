@@ -94,6 +94,7 @@ void Parser::flushRun() {
 
 void Parser::paragraph() {
     flushRun();
+    finishLabel();
     const State& st = top();
     if (blockPara_ != st.para) cursor_.setBlockFormat(blockFormat(st.para));
     const QTextCharFormat chr = charFormat(st.chr);
@@ -103,6 +104,7 @@ void Parser::paragraph() {
     blockHasText_ = false;
     cursor_.insertBlock(blockFormat(st.para), chr);
     blockPara_ = st.para;
+    blockStart_ = cursor_.position();
     insertedBlock_ = true;
     listTextInBlock_ = false;
     pnLabelInBlock_ = false;

@@ -11,6 +11,7 @@ const std::unordered_map<std::string_view, Keyword>& keywords() {
             {"pca", {Kw::Pca}},
             {"ansicpg", {Kw::AnsiCpg}},
             {"deff", {Kw::Deff}},
+            {"deflang", {Kw::DefLang}},
             {"fonttbl", {Kw::FontTable}},
             {"colortbl", {Kw::ColorTable}},
             {"f", {Kw::F}},
@@ -63,7 +64,33 @@ const std::unordered_map<std::string_view, Keyword>& keywords() {
             {"par", {Kw::Par}},
             {"row", {Kw::Par}},
             {"nestrow", {Kw::Par}},
-            {"chftn", {Kw::Chftn}},
+            {"footnote", {Kw::Footnote}},
+            {"ftnalt", {Kw::FtnAlt}},
+            {"ftnnar", {Kw::FootnoteStyle, 'd'}},
+            {"ftnnalc", {Kw::FootnoteStyle, 'a'}},
+            {"ftnnauc", {Kw::FootnoteStyle, 'A'}},
+            {"ftnnrlc", {Kw::FootnoteStyle, 'i'}},
+            {"ftnnruc", {Kw::FootnoteStyle, 'I'}},
+            {"ftnnchi", {Kw::FootnoteStyle, '*'}},
+            {"aftnnar", {Kw::EndnoteStyle, 'd'}},
+            {"aftnnalc", {Kw::EndnoteStyle, 'a'}},
+            {"aftnnauc", {Kw::EndnoteStyle, 'A'}},
+            {"aftnnrlc", {Kw::EndnoteStyle, 'i'}},
+            {"aftnnruc", {Kw::EndnoteStyle, 'I'}},
+            {"aftnnchi", {Kw::EndnoteStyle, '*'}},
+            {"ftnstart", {Kw::FootnoteStart}},
+            {"aftnstart", {Kw::EndnoteStart}},
+            {"listtable", {Kw::ListTable}},
+            {"list", {Kw::List}},
+            {"listid", {Kw::ListId}},
+            {"listlevel", {Kw::ListLevel}},
+            {"levelnfc", {Kw::LevelNfc}},
+            {"levelnfcn", {Kw::LevelNfc}},
+            {"levelstartat", {Kw::LevelStartAt}},
+            {"leveltext", {Kw::LevelText}},
+            {"listoverridetable", {Kw::ListOverrideTable}},
+            {"ls", {Kw::Ls}},
+            {"ilvl", {Kw::Ilvl}},
             {"pntext", {Kw::ListText}},
             {"listtext", {Kw::ListText}},
             {"pn", {Kw::Pn}},
@@ -110,7 +137,7 @@ const std::unordered_map<std::string_view, Keyword>& keywords() {
                                "ulthldash", "ululdbwave", "ulw", "ulwave"})
             m.emplace(ul, Keyword{Kw::Ul});
         // Destinations whose content is not text of the document: metadata, styles,
-        // headers and footers, footnotes, list definitions, field instructions, and the
+        // headers and footers, list names and numbers, field instructions, and the
         // fallbacks that \shppict and nested tables replace.
         for (const char* d : {"stylesheet",
                               "info",
@@ -122,9 +149,6 @@ const std::unordered_map<std::string_view, Keyword>& keywords() {
                               "footerl",
                               "footerr",
                               "footerf",
-                              "footnote",
-                              "listtable",
-                              "listoverridetable",
                               "rsidtbl",
                               "xmlnstbl",
                               "fldinst",
@@ -170,7 +194,10 @@ const std::unordered_map<std::string_view, Keyword>& keywords() {
                               "lchars",
                               "protusertbl",
                               "wgrffmtfilter",
-                              "docvar"})
+                              "docvar",
+                              "listname",
+                              "levelnumbers",
+                              "listpicture"})
             m.emplace(d, Keyword{Kw::SkipDest});
         return m;
     }();

@@ -17,6 +17,7 @@ enum class Kw : quint8 {
     Pca,
     AnsiCpg,
     Deff,
+    DefLang,
     FontTable,
     ColorTable,
     F,
@@ -71,8 +72,14 @@ enum class Kw : quint8 {
     U,
     Uc,
     Char,
-    Chftn,
-    // old-style list labels and nested tables
+    // footnotes and endnotes
+    Footnote,
+    FtnAlt,
+    FootnoteStyle,
+    EndnoteStyle,
+    FootnoteStart,
+    EndnoteStart,
+    // list labels, old and new style, and nested tables
     ListText,
     Pn,
     PnTxtB,
@@ -84,11 +91,21 @@ enum class Kw : quint8 {
     PnStart,
     PnStyle,
     NestProps,
+    ListTable,
+    List,
+    ListId,
+    ListLevel,
+    LevelNfc,
+    LevelStartAt,
+    LevelText,
+    ListOverrideTable,
+    Ls,
+    Ilvl,
 };
 
 struct Keyword {
     Kw kw;
-    char16_t ch = 0; // for Kw::Char
+    char16_t ch = 0; // for Kw::Char; the number style of Kw::PnStyle and the note styles
 };
 
 // Every control word the reader knows, by name.

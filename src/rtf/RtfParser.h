@@ -3,7 +3,7 @@
 // work is spread over several files by what it does:
 //   RtfTokenizer.cpp       the byte loop, control words and symbols, the group/state stack
 //   RtfControlWords.cpp    what each control word does to the state and the destinations
-//   RtfDestinations.cpp    font and colour tables, pictures, old-style list labels
+//   RtfDestinations.cpp    font and colour tables, pictures, list labels, footnote numbers
 //   RtfDocumentBuilder.cpp text runs, paragraphs and their formats into the document
 #include "rtf/RtfReader.h"
 
@@ -15,6 +15,7 @@
 #include <QStringView>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,11 +30,15 @@ enum class Dest : quint8 {
     FontTable,
     ColorTable,
     Picture,
-    UprAnsi,   // the ANSI half of \upr, replaced by its \ud half
-    Pn,        // an old-style list label's definition
-    PnBefore,  // its text before the number
-    PnAfter,   // its text after the number
-    NestProps, // a nested table's row properties, which hold its row end
+    UprAnsi,       // the ANSI half of \upr, replaced by its \ud half
+    Pn,            // an old-style list label's definition
+    PnBefore,      // its text before the number
+    PnAfter,       // its text after the number
+    Note,          // a footnote or endnote, shown as its number only
+    ListTable,     // the list table: the lists and their levels
+    ListLevel,     // one level of a list
+    LevelText,     // the label text of a level, with its number placeholders
+    ListOverrides, // the list override table: which list each \ls number means
 };
 
 struct CharState {
@@ -57,6 +62,8 @@ struct ParaState {
     int fi = 0;
     int sb = 0;
     int sa = 0;
+    int ls = 0;   // the list (\ls) the paragraph belongs to, 0: none
+    int ilvl = 0; // and its level there
     bool operator==(const ParaState&) const = default;
 };
 
@@ -66,6 +73,8 @@ struct State {
     bool starred = false;
     bool pictOwner = false;
     bool pnOwner = false;
+    bool noteOwner = false;
+    bool listTextOwner = false;
     int uc = 1;
     CharState chr;
     ParaState para;
@@ -88,6 +97,28 @@ struct PnLabel {
     char16_t style = 'd';
     QByteArray before;
     QByteArray after;
+};
+
+// One level of a list of the list table, as far as its label needs it.
+struct ListLevel {
+    int nfc = 0; // Word's number format: 0 decimal, 23 bullet, 255 none, ...
+    int start = 1;
+    QString text; // \leveltext: its length, then characters and placeholders 0..8
+};
+
+inline constexpr int ListLevels = 9;
+
+struct ListDef {
+    int id = 0;
+    int levels = 0; // how many of `level` the file defined
+    ListLevel level[ListLevels];
+};
+
+// Where the paragraph's own label text stands in the document, to be replaced by the
+// label of its list.
+struct LabelRange {
+    int start = -1;
+    int end = -1;
 };
 
 struct Font {
@@ -118,6 +149,7 @@ inline constexpr int MaxTwips = 31680;     // 22 inches: any larger indent is a 
 inline constexpr qint64 MaxParam = 2147483647;
 inline constexpr qsizetype MaxFontName = 256;
 inline constexpr qsizetype MaxPnText = 32;
+inline constexpr int MaxLists = 1024;
 
 class Parser {
   public:
@@ -147,6 +179,10 @@ class Parser {
     void commitColor();
     void finishPicture();
     void finishPn();
+    void finishNote();
+    void finishListText();
+    void finishLabel();
+    std::optional<QString> listLabel(const ParaState& para);
     void addText(QStringView text);
     int codePageOf(const CharState& chr) const;
     QTextCharFormat charFormat(const CharState& chr);
@@ -165,12 +201,27 @@ class Parser {
 
     int docCodePage_ = 1252;
     int deff_ = 0;
+    int docLanguage_ = 0; // \deflang: a Windows language id
     QHash<int, Font> fonts_;
     PendingFont pendingFont_;
     std::vector<QColor> colors_;
     int red_ = -1, green_ = -1, blue_ = -1;
     Picture picture_;
-    int footnotes_ = 0; // automatic footnote numbers shown so far
+    int footnotes_ = 0; // footnote numbers shown so far
+    int endnotes_ = 0;
+    int footnoteStart_ = 1;
+    int endnoteStart_ = 1;
+    char16_t footnoteStyle_ = 'd';
+    char16_t endnoteStyle_ = 'i';
+    bool noteIsEndnote_ = false;
+    std::vector<ListDef> lists_;
+    QHash<int, size_t> listIndex_;                     // \listid -> its place in lists_
+    QHash<int, int> listOfOverride_;                   // \ls number -> \listid
+    QHash<int, std::array<int, ListLevels>> counters_; // \listid -> numbers shown so far
+    int overrideListId_ = 0;
+    int levelTextLevel_ = -1; // the level whose \leveltext is being read
+    LabelRange label_;        // the label the current paragraph has from the file
+    int blockStart_ = 0;      // where the current paragraph starts in the document
     PnLabel pn_;
     bool listTextInBlock_ = false; // the paragraph has its label as \pntext or \listtext
     bool pnLabelInBlock_ = false;  // the paragraph has its label made from \pn

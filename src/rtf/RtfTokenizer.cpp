@@ -2,6 +2,8 @@
 // the state each one sets.
 #include "RtfParser.h"
 
+#include "rtf/RtfCodePage.h"
+
 #include <QTextCursor>
 #include <algorithm>
 
@@ -29,6 +31,7 @@ ReadStatus Parser::run() {
     stack_.push_back(Frame{});
     runChar_ = top().chr;
     cursor_.beginEditBlock();
+    blockStart_ = cursor_.position();
     bool closed = false;
     while (p_ < end_) {
         const char c = *p_;
@@ -60,6 +63,7 @@ ReadStatus Parser::run() {
     while (depth_ > 0)
         pop(); // pictures and fonts of a truncated file still count
     flushRun();
+    finishLabel();
     if (replacing_ || insertedBlock_) {
         const ParaState para = top().para;
         if (blockPara_ != para) cursor_.setBlockFormat(blockFormat(para));
@@ -91,11 +95,13 @@ void Parser::compactTop() {
 void Parser::push() {
     ++depth_;
     const State& cur = top();
-    if (cur.starred || cur.pictOwner || cur.pnOwner) {
+    if (cur.starred || cur.pictOwner || cur.pnOwner || cur.noteOwner || cur.listTextOwner) {
         State s = cur;
         s.starred = false;
         s.pictOwner = false;
         s.pnOwner = false;
+        s.noteOwner = false;
+        s.listTextOwner = false;
         stack_.push_back(Frame{s, 0});
     } else {
         ++stack_.back().shared;
@@ -113,8 +119,12 @@ void Parser::pop() {
     } else {
         if (f.state.pictOwner) finishPicture();
         const bool pnOwner = f.state.pnOwner;
+        const bool noteOwner = f.state.noteOwner;
+        const bool listTextOwner = f.state.listTextOwner;
         stack_.pop_back();
         if (pnOwner) finishPn();
+        if (noteOwner) finishNote();
+        if (listTextOwner) finishListText();
     }
     if (fontsChanged) cachedKey_.reset();
 }
@@ -161,10 +171,20 @@ void Parser::text(const char* s, const char* e) {
             }
         }
         return;
+    case Dest::LevelText:
+        if (!lists_.empty() && levelTextLevel_ >= 0) {
+            QString& t = lists_.back().level[levelTextLevel_].text;
+            const QString decoded = decodeCodePage(QByteArray(s, e - s), docCodePage_);
+            t.append(decoded.left(std::max<qsizetype>(MaxPnText - t.size(), 0)));
+        }
+        return;
     case Dest::Skip:
     case Dest::UprAnsi:
     case Dest::Pn:
-    case Dest::NestProps:
+    case Dest::Note:
+    case Dest::ListTable:
+    case Dest::ListLevel:
+    case Dest::ListOverrides:
         return;
     }
 }
@@ -220,7 +240,8 @@ void Parser::symbol(char c) {
             byte(char(v));
         else if (st.dest == Dest::FontTable && pendingFont_.name.size() < MaxFontName)
             pendingFont_.name.append(char(v));
-        else if (st.dest == Dest::PnBefore || st.dest == Dest::PnAfter) {
+        else if (st.dest == Dest::PnBefore || st.dest == Dest::PnAfter ||
+                 st.dest == Dest::LevelText) {
             const char b = char(v);
             text(&b, &b + 1);
         }
@@ -239,7 +260,12 @@ void Parser::symbol(char c) {
         if (pendingFont_.name.size() < MaxFontName) pendingFont_.name.append(c);
         return;
     }
-    if (st.dest != Dest::Text || st.chr.hidden) return;
+    if (st.dest != Dest::Text) return;
+    if (c == '\r' || c == '\n') {
+        paragraph(); // a paragraph end, hidden or not, as \par
+        return;
+    }
+    if (st.chr.hidden) return;
     switch (c) {
     case '\\':
     case '{':
@@ -254,10 +280,6 @@ void Parser::symbol(char c) {
         break;
     case '_':
         addChar(0x2011);
-        break;
-    case '\r':
-    case '\n':
-        paragraph();
         break;
     case '\t':
         addChar('\t');

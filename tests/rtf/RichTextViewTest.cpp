@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -147,6 +148,43 @@ TEST_F(RichTextViewTest, ParagraphSplitEqualsSelectionLoop) {
             rest.removeLeadingParagraphs(k);
             EXPECT_EQ(rest.textRtf(), restAfter[k - 1]) << "k=" << k;
         }
+    }
+}
+
+// A verse is a paragraph, in a table too: a row is one entry with its cells ended by
+// tabs, a cell's own paragraphs and each nested row are entries of their own, and a
+// list paragraph keeps its label. Each entry is an RTF document of just that paragraph.
+TEST_F(RichTextViewTest, TablesAndListsSplitIntoOneEntryPerParagraph) {
+    const struct {
+        const char* file;
+        std::vector<const char16_t*> entries;
+    } cases[] = {
+        {"corpus/tabelle-verschachtelt-zeilen.rtf",
+         {u"Vor der Tabelle.", u"Links au\u00dfen\tRechts oben", u"Innen eins\tInnen zwei\t",
+          u"Innen drei\tInnen vier\t", u"Rechts unten\t", u"Zweite Zeile\tEnde\t",
+          u"Nach der Tabelle."}},
+        {"corpus/listen-ohne-listtext.rtf",
+         {u"Nummern:", u"1.\tErster Vers", u"a)\tTeil a", u"b)\tTeil b", u"i.\tTeil b i",
+          u"ii.\tTeil b ii", u"1.b.ii.1\tGanz tief", u"2.\tZweiter Vers", u"Punkte:",
+          u"\u2022\tPunkt", u"\u25e6\tKreis", u"\u25aa\tQuadrat", u"Buchstaben:", u"(C)\tDrei",
+          u"(D)\tVier", u"Ende."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        view.setTextRtf(QString::fromLatin1(rtftest::fixture(QString::fromLatin1(c.file))));
+        QStringList entries;
+        for (qsizetype i = 0; i < view.paragraphCount(); ++i) {
+            const QString text = view.paragraphText(i);
+            if (text.isEmpty() || text == u"\r\n"_qs) continue;
+            entries << QString(text).remove(u"\r\n"_qs);
+            RichTextView one;
+            one.setTextRtf(view.paragraphRtf(i));
+            EXPECT_EQ(one.text(), text);
+        }
+        QStringList expected;
+        for (const char16_t* e : c.entries)
+            expected << QString::fromUtf16(e);
+        EXPECT_EQ(entries, expected);
     }
 }
 

@@ -77,10 +77,16 @@ const KnownDifference knownDifferences[] = {
     {"word95-pn.rtf", 5, u"\u2022", u"\u27a2"},
     {"word95-pn.rtf", 7, u"1.", u"a."},
     {"word95-pn.rtf", 9, u"2.", u"b."},
-    // The file's \listtext of the second level is "•", which we show; LibreOffice shows
-    // its own second-level bullet from the list's definition instead.
-    {"listen-punkte.rtf", 7, u"\u25e6", u"\u2022"},
-    {"listen-punkte.rtf", 9, u"\u25e6", u"\u2022"},
+    // LibreOffice works out date and page fields anew (today's date, page 0 in a text
+    // without pages); a verse shows the result the file holds.
+    {"felder.rtf", 0, u"Datum: 13.12.2026.", u"Datum: 01.02.2003."},
+    {"felder.rtf", 1, u"Seite 0 des Verses.", u"Seite 7 des Verses."},
+    // LibreOffice's plain-text export keeps hidden text (\v), which neither it nor Word
+    // shows on the page; we do not show it either.
+    {"verborgen.rtf", 0, u"Sichtbar versteckt weiter.", u"Sichtbar weiter."},
+    {"verborgen.rtf", 1, u"ABC", u"AC"},
+    {"verborgen.rtf", 5, u"Verborgen mit plain danach.", u"danach."},
+    {"verborgen.rtf", 6, u"\u00e4\u20acEnde.", u"Ende."},
 };
 
 class RtfCorpus : public rtftest::AppTest {};
