@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
@@ -16,57 +15,6 @@
 #include "app/KeyCodes.h"
 #include "app/SvgPictures.h"
 #include "platform/RichTextView.h"
-
-// --- Status bar --------------------------------------------------------------------
-
-StatusBar1::StatusBar1(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("StatusBar1"));
-    setAutoFillBackground(true);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(6);
-    m_label1 = new QLabel(this);
-    m_label2 = new QLabel(this);
-    m_label1->setTextFormat(Qt::PlainText);
-    m_label2->setTextFormat(Qt::PlainText);
-    m_label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_label1->setMinimumWidth(1);
-    m_label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_label2->setFixedWidth(110);
-    layout->addWidget(m_label1, 1);
-    layout->addWidget(m_label2, 0);
-    // A screen reader reads the panels by these names; their text is the value.
-    m_label1->setAccessibleName(QStringLiteral("Datei"));
-    m_label1->setAccessibleDescription(
-        QStringLiteral("Die gezeigte Datei und was gerade geschieht"));
-    m_label2->setAccessibleName(QStringLiteral("Vers"));
-    m_label2->setAccessibleDescription(QStringLiteral("Der gezeigte Vers und die Zahl der Verse"));
-    setPanel1(QStringLiteral("Zeile von Zeilenanzahl"));
-}
-
-void StatusBar1::setPanel1(const QString& text) {
-    m_panel1 = text;
-    m_label1->setText(text);
-}
-
-void StatusBar1::setPanel1Tip(const QString& text) {
-    m_panel1Tip = text;
-    m_label1->setToolTip(text);
-}
-
-void StatusBar1::setPanel2(const QString& text) {
-    m_count = -1;
-    m_panel2 = text;
-    m_label2->setText(text);
-}
-
-void StatusBar1::showCount() {
-    if (m_count < 0) return;
-    if (m_countShown.isValid() && m_countShown.elapsed() < CountIntervalMs) return;
-    m_countShown.start();
-    m_label2->setText(QString::number(m_count));
-}
 
 // --- Window ------------------------------------------------------------------------
 
@@ -259,11 +207,11 @@ ImageControl* FrmTip::image(Control control) const {
 // --- The view ----------------------------------------------------------------------
 
 bool FrmTip::menuChecked(Menu entry) const {
-    return action(entry)->property("tavelinChecked").toBool();
+    return menuAction(entry)->property("tavelinChecked").toBool();
 }
 
 void FrmTip::setMenuChecked(Menu entry, bool checked) {
-    QAction* a = action(entry);
+    QAction* a = menuAction(entry);
     a->setProperty("tavelinChecked", checked);
     // Only a marked entry is checkable, so that a click does not toggle it by itself.
     a->setCheckable(checked);
@@ -271,23 +219,23 @@ void FrmTip::setMenuChecked(Menu entry, bool checked) {
 }
 
 void FrmTip::setMenuEnabled(Menu entry, bool enabled) {
-    action(entry)->setEnabled(enabled);
+    menuAction(entry)->setEnabled(enabled);
 }
 
 void FrmTip::setMenuVisible(Menu entry, bool visible) {
-    action(entry)->setVisible(visible);
+    menuAction(entry)->setVisible(visible);
 }
 
 void FrmTip::setMenuCaption(Menu entry, const QString& caption) {
-    action(entry)->setText(caption);
+    menuAction(entry)->setText(caption);
 }
 
 QString FrmTip::menuTag(Menu entry) const {
-    return action(entry)->data().toString();
+    return menuAction(entry)->data().toString();
 }
 
 void FrmTip::setMenuTag(Menu entry, const QString& tag) {
-    action(entry)->setData(tag);
+    menuAction(entry)->setData(tag);
 }
 
 QImage FrmTip::picture() {
@@ -387,7 +335,7 @@ void FrmTip::applyBounds() {
     for (const auto& [control, image] : m_images)
         if (control != Control::Image1)
             image->setGeometry(toPixels(m_bounds.*rowOf(control).bounds));
-    m_statusBar->setGeometry(toPixels(controlBounds(nameText(Control::StatusBar1))));
+    m_statusBar->setGeometry(toPixels(bounds(Control::StatusBar1)));
 }
 
 void FrmTip::resizeInner(int widthTwips, int heightTwips) {
@@ -401,6 +349,9 @@ void FrmTip::layOutClient(int widthTwips, int heightTwips) {
 }
 
 Rect FrmTip::bounds(Control control) const {
+    if (control == Control::frmTip) return m_frame->outerBounds();
+    if (control == Control::StatusBar1)
+        return Rect{0, m_inner.height() - StatusBarHeight, m_inner.width(), StatusBarHeight};
     const ControlRow& row = rowOf(control);
     return row.bounds ? m_bounds.*row.bounds : Rect{};
 }
@@ -412,46 +363,8 @@ void FrmTip::setBounds(Control control, const Rect& bounds) {
     applyBounds();
 }
 
-// --- What the automation driver reads, by name ----------------------------------------
-
-QStringList FrmTip::menuNames() const {
-    QStringList names;
-    for (const MenuRow& row : menuTable())
-        names << row.name.toString();
-    return names;
-}
-
-QAction* FrmTip::menuAction(const QString& name) const {
-    const std::optional<Menu> entry = menuNamed(name);
-    return entry ? action(*entry) : nullptr;
-}
-
-bool FrmTip::menuChecked(const QString& name) const {
-    const std::optional<Menu> entry = menuNamed(name);
-    return entry && menuChecked(*entry);
-}
-
-QStringList FrmTip::controlNames() const {
-    QStringList names;
-    for (const ControlRow& row : controlTable())
-        names << row.name.toString();
-    return names;
-}
-
-Rect FrmTip::controlBounds(const QString& name) const {
-    const std::optional<Control> control = controlNamed(name);
-    if (!control) return Rect{};
-    if (*control == Control::frmTip) return m_frame->outerBounds();
-    if (*control == Control::StatusBar1)
-        return Rect{0, m_inner.height() - StatusBarHeight, m_inner.width(), StatusBarHeight};
-    const ControlRow& row = rowOf(*control);
-    return row.bounds ? m_bounds.*row.bounds : Rect{};
-}
-
-bool FrmTip::controlVisible(const QString& name) const {
-    const std::optional<Control> control = controlNamed(name);
-    if (!control) return true;
-    switch (*control) {
+bool FrmTip::visible(Control control) const {
+    switch (control) {
     case Control::frmTip:
         return m_frame->isShown();
     case Control::Picture1:
@@ -466,21 +379,8 @@ bool FrmTip::controlVisible(const QString& name) const {
     default:
         break;
     }
-    if (ImageControl* c = image(*control)) return !c->isHidden();
+    if (ImageControl* c = image(control)) return !c->isHidden();
     return true;
-}
-
-QStringList FrmTip::imageNames() const {
-    QStringList names;
-    for (const auto& [control, image] : m_images)
-        names << nameOf(control);
-    return names;
-}
-
-int FrmTip::pictureOf(const QString& name) const {
-    const std::optional<Control> control = controlNamed(name);
-    const ImageControl* c = control ? image(*control) : nullptr;
-    return c ? c->pictureNumber() : 0;
 }
 
 // --- Events ------------------------------------------------------------------------

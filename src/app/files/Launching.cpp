@@ -29,8 +29,8 @@ void Launching::launchBuch(files::LaunchEntry entry) {
 }
 
 void Launching::Bildprogramm() {
-    if (!QFileInfo::exists(m_state.Bild) && m_view.browserVisible() && m_state.Seitenindex >= 0 &&
-        m_state.Seitenindex < m_state.Wechselseiten.size())
+    if (!QFileInfo::exists(m_state.Bild) && m_view.visible(Control::WebBrowser1) &&
+        m_state.Seitenindex >= 0 && m_state.Seitenindex < m_state.Wechselseiten.size())
         m_state.Bild = m_state.Wechselseiten.at(m_state.Seitenindex);
     launch(files::LaunchEntry::Bild, m_state.Bild);
 }

@@ -41,7 +41,7 @@ void HelpAndCopy::mnuHilfe2_Click() {
 
 void HelpAndCopy::mnuKopieren_Click() {
     RichTextView& text1 = m_view.text1();
-    if (m_view.browserVisible()) {
+    if (m_view.visible(Control::WebBrowser1)) {
         // The page's source as plain text; the page is read by its own encoding, so the
         // clipboard gets its characters, not its bytes.
         QFile page(pagePath());
