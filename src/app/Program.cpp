@@ -3,25 +3,31 @@
 Program::Program(Services services, SettingsStore& store)
     : m_services(std::move(services)), m_options(store), m_timer1(m_services.makeTimer()),
       m_window(std::make_unique<FrmTip>(m_services.frame)),
-      m_display(m_state, m_options, *m_window, m_services, m_htmlPage),
-      m_music(m_options, *m_window, m_services),
-      m_menus(m_state, m_options, *m_window, m_services, *m_timer1, m_music, m_display),
-      m_navigation(m_state, m_options, *m_window, m_services, m_commands, *m_timer1, m_reading,
-                   m_display),
+      m_display(m_state, m_options, *m_window, m_services.paths, m_htmlPage),
+      m_music(m_options, *m_window, m_services.paths, *m_services.dialogs, *m_services.music),
+      m_menus(m_state, m_options, *m_window, m_services.paths, *m_services.launcher,
+              *m_services.music, *m_timer1, m_music, m_display),
+      m_navigation(m_state, m_options, *m_window, *m_services.clock, *m_services.random, m_commands,
+                   *m_timer1, m_reading, m_display),
       m_reading(m_state, m_options, *m_window, m_services, m_commands, m_navigation, m_display,
                 m_menus, m_stationery),
-      m_recent(m_state, m_options, *m_window, m_services, m_reading),
-      m_shortcuts(*m_window, m_services), m_sample(m_state, *m_window, m_services, m_reading),
+      m_recent(m_state, m_options, *m_window, *m_services.dialogs, m_reading),
+      m_shortcuts(*m_window, *m_services.shortcuts),
+      m_sample(m_state, *m_window, m_services.paths, *m_services.dialogs, m_reading),
       m_imageButtons(*m_window), m_keys(m_state, *m_window, *m_timer1),
-      m_startUp(m_state, m_options, *m_window, m_services, m_reading, m_navigation, m_menus,
-                m_music, m_shortcuts, m_recent),
-      m_stationery(m_state, m_options, *m_window, m_services, m_menus, m_display),
-      m_htmlPage(m_state, m_options, m_services, m_stationery),
-      m_helpAndCopy(*m_window, m_services),
+      m_startUp(m_state, m_options, *m_window, *m_services.clock, *m_services.frame,
+                *m_services.music, *m_services.screen, m_reading, m_navigation, m_menus, m_music,
+                m_shortcuts, m_recent),
+      m_stationery(m_state, m_options, *m_window, m_services.paths, *m_services.dialogs,
+                   *m_services.random, m_menus, m_display),
+      m_htmlPage(m_state, m_options, m_services.paths, *m_services.browser, m_stationery),
+      m_helpAndCopy(*m_window, m_services.paths, *m_services.browser, *m_services.clipboard),
       m_supplement(m_state, *m_window, m_services, m_commands),
-      m_open(m_state, m_options, *m_window, m_services, m_reading, m_recent, m_supplement, m_menus),
-      m_launching(m_state, *m_window, m_services),
-      m_settings(m_state, m_options, *m_window, m_services, m_reading) {
+      m_open(m_state, m_options, *m_window, m_services.paths, *m_services.dialogs, m_reading,
+             m_recent, m_supplement, m_menus),
+      m_launching(m_state, *m_window, m_services.paths, *m_services.launcher,
+                  *m_services.printDialog),
+      m_settings(m_state, m_options, *m_window, *m_services.dialogs, *m_services.frame, m_reading) {
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
     if (m_services.browser) m_services.browser->attach(m_window->browserContainer());
@@ -46,7 +52,7 @@ void Program::mnuInfo_Click() {
         return;
     }
     delete m_info.data(); // a closed one still waiting to be deleted
-    m_info = new Info(m_options, *m_window, m_menus, m_commands, m_services, m_window.get());
+    m_info = new Info(m_options, *m_window, m_menus, m_commands, m_services.paths, m_window.get());
     m_info->setAttribute(Qt::WA_DeleteOnClose);
     m_info->show();
 }

@@ -84,13 +84,6 @@ class RealDialogs : public IDialogs {
     }
 };
 
-class RealLauncher : public ILauncher {
-  public:
-    bool programExists(const QString& name) const override {
-        return !QStandardPaths::findExecutable(name).isEmpty();
-    }
-};
-
 class RealScreen : public IScreen {
   public:
     QSize sizeTwips() const override {
@@ -232,7 +225,7 @@ class RealTimer : public ITimer {
 };
 
 // The printer dialog sets up the printer the picture then goes to.
-class RealFileDialogs : public IFileDialogs {
+class RealPrintDialog : public IPrintDialog {
   public:
     bool printWithDialog(const QImage& picture) override {
         return printPictureWithDialog(picture, QApplication::activeWindow());
@@ -275,7 +268,7 @@ Services makeQtServices(const Paths& paths) {
     s.clock = std::make_shared<RealClock>();
     s.random = std::make_shared<RealRandom>();
     s.dialogs = std::make_shared<RealDialogs>();
-    s.launcher = std::make_shared<RealLauncher>();
+    s.launcher = std::make_shared<QtProgramLauncher>();
     s.music = std::make_shared<LazyMusicService>();
     s.screen = std::make_shared<RealScreen>();
     s.events = std::make_shared<RealEvents>();
@@ -283,8 +276,7 @@ Services makeQtServices(const Paths& paths) {
     s.makeTimer = [] { return std::make_unique<RealTimer>(); };
     s.browser = makeQtBrowserView();
     s.clipboard = makeQtClipboard();
-    s.fileDialogs = std::make_shared<RealFileDialogs>();
-    s.programs = std::make_shared<QtProgramLauncher>();
+    s.printDialog = std::make_shared<RealPrintDialog>();
     s.unpacker = std::make_shared<LazyUnpacker>();
     // The desktop folder as user-dirs.dirs names it (a German "Schreibtisch" too).
     const ShortcutFolders folders = currentShortcutFolders();

@@ -6,7 +6,7 @@
 
 class Shortcuts {
   public:
-    Shortcuts(IFrmTipView& view, const Services& services);
+    Shortcuts(IFrmTipView& view, IShortcuts& shortcuts);
 
     // Check marks of the two entries from the presence of their files.
     void Symbolchecken();
@@ -21,5 +21,5 @@ class Shortcuts {
     void umschalten(Menu entry, ShortcutPlace place);
 
     IFrmTipView& m_view;
-    const Services& m_services;
+    IShortcuts& m_shortcuts;
 };

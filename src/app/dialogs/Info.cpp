@@ -66,10 +66,10 @@ bool Info::isClickable(const QString& name) {
 }
 
 Info::Info(Options& options, IFrmTipView& main, MenuState& menus, CommandQueue& commands,
-           const Services& services, QWidget* parent)
+           const Paths& paths, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_options(options), m_main(main), m_menus(menus), m_commands(commands), m_services(services) {
+      m_options(options), m_main(main), m_menus(menus), m_commands(commands), m_paths(paths) {
     setObjectName(QStringLiteral("Info"));
     setWindowTitle(QStringLiteral("Info"));
     setWindowIcon(svgIcon(IconPath));
@@ -135,7 +135,7 @@ void Info::takeOverPictures() {
 }
 
 QString Info::buildText() const {
-    const QString folder = m_services.paths.programFolder;
+    const QString folder = m_paths.programFolder;
     const InfoFileLookup lookup = [](const QString& path) -> std::optional<InfoFileFacts> {
         if (!Files::fileExists(path)) return std::nullopt;
         const QFileInfo file(path);
@@ -147,7 +147,7 @@ QString Info::buildText() const {
     facts.major = version.majorVersion();
     facts.minor = version.minorVersion();
     facts.revision = version.microVersion();
-    facts.executablePath = m_services.paths.executablePath;
+    facts.executablePath = m_paths.executablePath;
     facts.companyName = CompanyName;
     const QString separator = QLocale().groupSeparator();
     const QChar group = separator.isEmpty() ? QChar(u'.') : separator.front();

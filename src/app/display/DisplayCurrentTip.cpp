@@ -15,13 +15,13 @@ namespace {
 constexpr qsizetype LongestShownText = 200000;
 } // namespace
 
-VerseDisplay::VerseDisplay(Session& state, Options& options, IFrmTipView& view,
-                           const Services& services, HtmlVersePage& htmlPage)
-    : m_state(state), m_options(options), m_view(view), m_text1(&view.text1()),
-      m_services(services), m_htmlPage(htmlPage) {}
+VerseDisplay::VerseDisplay(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
+                           HtmlVersePage& htmlPage)
+    : m_state(state), m_options(options), m_view(view), m_text1(&view.text1()), m_paths(paths),
+      m_htmlPage(htmlPage) {}
 
 QString VerseDisplay::scratchRtfPath() const {
-    return Files::join(m_services.paths.programFolder, QStringLiteral("Tavelin.rtf"));
+    return Files::join(m_paths.programFolder, QStringLiteral("Tavelin.rtf"));
 }
 
 void VerseDisplay::DisplayCurrentTip() {

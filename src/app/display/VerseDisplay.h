@@ -10,7 +10,7 @@ class HtmlVersePage;
 
 class VerseDisplay {
   public:
-    VerseDisplay(Session& state, Options& options, IFrmTipView& view, const Services& services,
+    VerseDisplay(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
                  HtmlVersePage& htmlPage);
 
     void DisplayCurrentTip();
@@ -25,6 +25,6 @@ class VerseDisplay {
     Options& m_options;
     IFrmTipView& m_view;
     RichTextView* m_text1;
-    const Services& m_services;
+    const Paths& m_paths;
     HtmlVersePage& m_htmlPage;
 };

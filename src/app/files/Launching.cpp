@@ -9,8 +9,10 @@ namespace {
 const QString ProductName = QStringLiteral("Tavelin");
 }
 
-Launching::Launching(Session& state, IFrmTipView& view, const Services& services)
-    : m_state(state), m_view(view), m_services(services) {}
+Launching::Launching(Session& state, IFrmTipView& view, const Paths& paths,
+                     IProgramLauncher& launcher, IPrintDialog& printDialog)
+    : m_state(state), m_view(view), m_paths(paths), m_launcher(launcher),
+      m_printDialog(printDialog) {}
 
 QString Launching::homepageAddress() {
     return QStringLiteral("https://www.tavelin.de/");
@@ -18,7 +20,7 @@ QString Launching::homepageAddress() {
 
 void Launching::launch(files::LaunchEntry entry, const QString& target) {
     const files::LaunchResult result =
-        launchFirst(*m_services.programs, files::launchCandidates(entry, target));
+        launchFirst(m_launcher, files::launchCandidates(entry, target));
     // A successful start leaves the status bar alone.
     if (!result.ok()) m_view.setPanel1(files::launchFailedText());
 }
@@ -48,8 +50,7 @@ void Launching::mnuHomepage_Click() {
 }
 
 void Launching::mnuKatechismus_Click() {
-    const QString page =
-        m_services.paths.programFolder + QStringLiteral("/kleiner katechismus.htm");
+    const QString page = m_paths.programFolder + QStringLiteral("/kleiner katechismus.htm");
     // A missing page cannot be shown: the same status text as a failed start, without
     // handing a missing file to the desktop.
     if (!QFileInfo(page).isFile()) {
@@ -67,5 +68,5 @@ void Launching::mnuEMail_Click() {
 
 void Launching::mnuDrucken_Click() {
     // Cancelling the printer dialog prints nothing and says nothing.
-    m_services.fileDialogs->printWithDialog(m_view.picture());
+    m_printDialog.printWithDialog(m_view.picture());
 }

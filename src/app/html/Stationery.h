@@ -13,8 +13,8 @@ class VerseDisplay;
 
 class Stationery {
   public:
-    Stationery(Session& state, Options& options, IFrmTipView& view, const Services& services,
-               MenuState& menus, VerseDisplay& display);
+    Stationery(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
+               IDialogs& dialogs, IRandom& random, MenuState& menus, VerseDisplay& display);
 
     void Hintergrund();
     void Wechselseiteneinlesen();
@@ -27,7 +27,9 @@ class Stationery {
     Session& m_state;
     Options& m_options;
     IFrmTipView& m_view;
-    const Services& m_services;
+    const Paths& m_paths;
+    IDialogs& m_dialogs;
+    IRandom& m_random;
     MenuState& m_menus;
     VerseDisplay& m_display;
 };

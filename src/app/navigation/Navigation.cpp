@@ -9,17 +9,16 @@ static QString positionText(const Session& s) {
     return QString::number(s.Versindex) + QLatin1Char('/') + QString::number(s.Verse.count());
 }
 
-Navigation::Navigation(Session& state, Options& options, IFrmTipView& view,
-                       const Services& services, const CommandQueue& commands, ITimer& timer1,
+Navigation::Navigation(Session& state, Options& options, IFrmTipView& view, IClock& clock,
+                       IRandom& random, const CommandQueue& commands, ITimer& timer1,
                        Reading& reading, VerseDisplay& display)
-    : m_state(state), m_options(options), m_view(view), m_services(services), m_commands(commands),
-      m_timer1(timer1), m_reading(reading), m_display(display) {}
+    : m_state(state), m_options(options), m_view(view), m_clock(clock), m_random(random),
+      m_commands(commands), m_timer1(timer1), m_reading(reading), m_display(display) {}
 
 void Navigation::Zufallsvers() {
-    m_state.Versindex =
-        static_cast<qint32>(randomIndex(m_state.Verse.count(), m_services.random->next()));
+    m_state.Versindex = static_cast<qint32>(randomIndex(m_state.Verse.count(), m_random.next()));
     m_state.Seitenindex =
-        static_cast<qint32>(randomIndex(m_state.Wechselseiten.size(), m_services.random->next()));
+        static_cast<qint32>(randomIndex(m_state.Wechselseiten.size(), m_random.next()));
     m_view.setPanel2(positionText(m_state));
     m_display.DisplayCurrentTip();
 }
@@ -55,7 +54,7 @@ void Navigation::timerTick() {
     if (!m_timer1.isEnabled()) return;
     // A tick during a read is dropped: the clock is looked at again 60 ms later.
     if (m_commands.readRunning()) return;
-    const QString t = m_services.clock->now().toString(QStringLiteral("mm:ss"));
+    const QString t = m_clock.now().toString(QStringLiteral("mm:ss"));
     if (t == m_state.Uhr) return;
     m_state.Uhr = t;
     m_state.Sekunden += 1;

@@ -12,7 +12,7 @@ class Reading;
 
 class Navigation {
   public:
-    Navigation(Session& state, Options& options, IFrmTipView& view, const Services& services,
+    Navigation(Session& state, Options& options, IFrmTipView& view, IClock& clock, IRandom& random,
                const CommandQueue& commands, ITimer& timer1, Reading& reading,
                VerseDisplay& display);
 
@@ -28,7 +28,8 @@ class Navigation {
     Session& m_state;
     Options& m_options;
     IFrmTipView& m_view;
-    const Services& m_services;
+    IClock& m_clock;
+    IRandom& m_random;
     const CommandQueue& m_commands;
     ITimer& m_timer1;
     Reading& m_reading;
