@@ -3,12 +3,17 @@
 Program::Program(Services services, SettingsStore& store)
     : m_services(std::move(services)), m_options(store), m_timer1(m_services.makeTimer()),
       m_window(std::make_unique<FrmTip>(m_services.frame)),
-      m_display(m_state, m_options, *m_window, m_services.paths, m_htmlPage),
+      m_display(m_state, m_options, *m_window, m_services.paths,
+                [this](StatusLine& status) { m_htmlPage.show(status); }),
       m_music(m_options, *m_window, m_services.paths, *m_services.dialogs, *m_services.music),
       m_menus(m_state, m_options, *m_window, m_services.paths, *m_services.launcher,
               *m_services.music, *m_timer1, m_music, m_display),
-      m_navigation(m_state, m_options, *m_window, *m_services.clock, *m_services.random, m_commands,
-                   *m_timer1, m_reading, m_display),
+      m_stationery(m_state, m_options, *m_window, m_services.paths, *m_services.dialogs,
+                   *m_services.random, m_menus, showAgain()),
+      m_htmlPage(m_state, m_options, m_services.paths, *m_services.browser, m_stationery),
+      m_navigation(
+          m_state, m_options, *m_window, *m_services.clock, *m_services.random, m_commands,
+          *m_timer1, [this] { m_reading.einlesen(); }, showAgain()),
       m_reading(m_state, m_options, *m_window, m_services, m_commands, m_navigation, m_display,
                 m_menus, m_stationery),
       m_recent(m_state, m_options, *m_window, *m_services.dialogs, m_reading),
@@ -18,9 +23,6 @@ Program::Program(Services services, SettingsStore& store)
       m_startUp(m_state, m_options, *m_window, *m_services.clock, *m_services.frame,
                 *m_services.music, *m_services.screen, m_reading, m_navigation, m_menus, m_music,
                 m_shortcuts, m_recent),
-      m_stationery(m_state, m_options, *m_window, m_services.paths, *m_services.dialogs,
-                   *m_services.random, m_menus, m_display),
-      m_htmlPage(m_state, m_options, m_services.paths, *m_services.browser, m_stationery),
       m_helpAndCopy(*m_window, m_services.paths, *m_services.browser, *m_services.clipboard),
       m_supplement(m_state, *m_window, m_services, m_commands),
       m_open(m_state, m_options, *m_window, m_services.paths, *m_services.dialogs, m_reading,
@@ -34,6 +36,10 @@ Program::Program(Services services, SettingsStore& store)
     wireHandlers();
     // Coming back from the Info dialog runs the whole activation again.
     m_services.frame->setReturnHandler([this] { m_commands.run([this] { activate(); }); });
+}
+
+std::function<void()> Program::showAgain() {
+    return [this] { m_display.DisplayCurrentTip(); };
 }
 
 Program::~Program() {

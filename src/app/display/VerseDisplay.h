@@ -1,17 +1,19 @@
 #pragma once
 // Showing the current verse (DisplayCurrentTip) and its text size (zoom).
+#include <functional>
+
 #include "app/FrmTipView.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "platform/Services.h"
 
 class RichTextView;
-class HtmlVersePage;
+struct StatusLine;
 
 class VerseDisplay {
   public:
     VerseDisplay(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
-                 HtmlVersePage& htmlPage);
+                 std::function<void(StatusLine&)> showHtmlPage);
 
     void DisplayCurrentTip();
     // Text smaller (-1) and larger (+1), each kind of file with its own setting.
@@ -26,5 +28,7 @@ class VerseDisplay {
     IFrmTipView& m_view;
     RichTextView* m_text1;
     const Paths& m_paths;
-    HtmlVersePage& m_htmlPage;
+    // The HTML window's stretch: the page built around the verse and shown, the status
+    // line given its marks.
+    std::function<void(StatusLine&)> m_showHtmlPage;
 };

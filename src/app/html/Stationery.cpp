@@ -25,9 +25,10 @@ QStringList filesOf(const QString& folder) {
 } // namespace
 
 Stationery::Stationery(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
-                       IDialogs& dialogs, IRandom& random, MenuState& menus, VerseDisplay& display)
+                       IDialogs& dialogs, IRandom& random, MenuState& menus,
+                       std::function<void()> showAgain)
     : m_state(state), m_options(options), m_view(view), m_paths(paths), m_dialogs(dialogs),
-      m_random(random), m_menus(menus), m_display(display) {}
+      m_random(random), m_menus(menus), m_showAgain(std::move(showAgain)) {}
 
 void Stationery::Wechselseiteneinlesen() {
     const QString folder = m_paths.programFolder;
@@ -66,7 +67,7 @@ void Stationery::mnuHTMHintergrund_Click() {
     m_options.write(Setting::Briefpapierwechsel, QStringLiteral("0"));
     m_menus.Menüchecken();
     Hintergrund();
-    m_display.DisplayCurrentTip();
+    m_showAgain();
 }
 
 void Stationery::mnuHTMHintergrundStandard_Click() {
@@ -74,7 +75,7 @@ void Stationery::mnuHTMHintergrundStandard_Click() {
     m_options.write(Setting::Briefpapierwechsel, QStringLiteral("0"));
     m_menus.Menüchecken();
     Hintergrund();
-    m_display.DisplayCurrentTip();
+    m_showAgain();
 }
 
 void Stationery::mnuBriefpapierwechselautom_Click() {
@@ -83,5 +84,5 @@ void Stationery::mnuBriefpapierwechselautom_Click() {
     m_view.setMenuChecked(Menu::mnuBriefpapierwechselautom, !on);
     m_menus.Menüchecken();
     Hintergrund();
-    m_display.DisplayCurrentTip();
+    m_showAgain();
 }

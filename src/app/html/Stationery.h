@@ -3,18 +3,20 @@
 // list of the program folder's stationery pages (Wechselseiteneinlesen) and the
 // commands that choose a page, return to the verse file's own look or switch the
 // automatic change.
+#include <functional>
+
 #include "app/FrmTipView.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "platform/Services.h"
 
 class MenuState;
-class VerseDisplay;
 
 class Stationery {
   public:
     Stationery(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
-               IDialogs& dialogs, IRandom& random, MenuState& menus, VerseDisplay& display);
+               IDialogs& dialogs, IRandom& random, MenuState& menus,
+               std::function<void()> showAgain);
 
     void Hintergrund();
     void Wechselseiteneinlesen();
@@ -31,5 +33,5 @@ class Stationery {
     IDialogs& m_dialogs;
     IRandom& m_random;
     MenuState& m_menus;
-    VerseDisplay& m_display;
+    std::function<void()> m_showAgain; // the current verse shown again (DisplayCurrentTip)
 };
