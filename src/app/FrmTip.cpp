@@ -7,9 +7,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QMenuBar>
-#include <QPainter>
-#include <algorithm>
 
 #include "app/ImageControl.h"
 #include "app/KeyCodes.h"
@@ -104,12 +101,6 @@ FrmTip::~FrmTip() {
     if (qApp) qApp->removeEventFilter(this);
 }
 
-namespace {
-QString nameText(Control control) {
-    return nameOf(control);
-}
-} // namespace
-
 void FrmTip::buildControls() {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("frmTipClient"));
@@ -117,15 +108,15 @@ void FrmTip::buildControls() {
     setCentralWidget(m_client);
 
     // Created back to front: the background first, rest images above their twins.
-    m_image1 = new ImageControl(nameText(Control::Image1), true, m_client);
+    m_image1 = new ImageControl(nameOf(Control::Image1), true, m_client);
     m_image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_webBrowser1 = new QWidget(m_client);
-    m_webBrowser1->setObjectName(nameText(Control::WebBrowser1));
+    m_webBrowser1->setObjectName(nameOf(Control::WebBrowser1));
     m_webBrowser1->hide();
 
     m_picture1 = new QWidget(m_client);
-    m_picture1->setObjectName(nameText(Control::Picture1));
+    m_picture1->setObjectName(nameOf(Control::Picture1));
     m_picture1->setAutoFillBackground(true);
     QPalette white = m_picture1->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -136,23 +127,23 @@ void FrmTip::buildControls() {
     m_panelIcon->setPixmap(
         svgPixmap(QStringLiteral(":/icons/panel.svg"), QSize(32, 32), devicePixelRatioF()));
     m_label1 = new QLabel(QStringLiteral("Wußten Sie schon.."), m_picture1);
-    m_label1->setObjectName(nameText(Control::Label1));
+    m_label1->setObjectName(nameOf(Control::Label1));
     QFont labelFont = m_label1->font();
     labelFont.setBold(true);
     labelFont.setPointSizeF(labelFont.pointSizeF() * 1.3);
     m_label1->setFont(labelFont);
     m_text1 = new RichTextView(m_picture1);
-    m_text1->setObjectName(nameText(Control::Text1));
+    m_text1->setObjectName(nameOf(Control::Text1));
     m_text1->setReadOnly(true);
     m_text1->setFocusPolicy(Qt::NoFocus);
     m_text1->setFrameStyle(QFrame::NoFrame);
     m_text1->viewport()->setMouseTracking(true);
 
     m_picture3 = new QWidget(m_client);
-    m_picture3->setObjectName(nameText(Control::Picture3));
+    m_picture3->setObjectName(nameOf(Control::Picture3));
     m_picture3->setAutoFillBackground(true);
     m_check = new QCheckBox(QStringLiteral("HTML-Fenster"), m_picture3);
-    m_check->setObjectName(nameText(Control::chkLoadTipsAtStartup));
+    m_check->setObjectName(nameOf(Control::chkLoadTipsAtStartup));
     m_check->setToolTip(rowOf(Control::chkLoadTipsAtStartup).toolTip.toString());
     m_check->setFocusPolicy(Qt::NoFocus);
     m_check->setAutoFillBackground(true);

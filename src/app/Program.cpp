@@ -89,12 +89,12 @@ void Program::wireHandlers() {
     onControl(Control::CommandVor, [this] { m_navigation.CommandVor_Click(); });
     onControl(Control::CommandZurück, [this] { m_navigation.CommandZurück_Click(); });
     onControl(Control::chkLoadTipsAtStartup, [this] { m_reading.chkLoadTipsAtStartup_Click(); });
-    on(Menu::mnuÖffnenNurText, [this] { m_reading.openStandard(1); });
-    on(Menu::mnuÖffnenRTFText, [this] { m_reading.openStandard(2); });
-    on(Menu::mnuÖffnenHTMLText, [this] { m_reading.openStandard(3); });
-    on(Menu::mnuFensterUmschaltenNurText, [this] { m_reading.switchWindow(1); });
-    on(Menu::mnuFensterUmschaltenRTFText, [this] { m_reading.switchWindow(2); });
-    on(Menu::mnuFensterUmschaltenHTMLText, [this] { m_reading.switchWindow(3); });
+    on(Menu::mnuÖffnenNurText, [this] { m_reading.openStandard(WindowKind::Text); });
+    on(Menu::mnuÖffnenRTFText, [this] { m_reading.openStandard(WindowKind::Rtf); });
+    on(Menu::mnuÖffnenHTMLText, [this] { m_reading.openStandard(WindowKind::Html); });
+    on(Menu::mnuFensterUmschaltenNurText, [this] { m_reading.switchWindow(WindowKind::Text); });
+    on(Menu::mnuFensterUmschaltenRTFText, [this] { m_reading.switchWindow(WindowKind::Rtf); });
+    on(Menu::mnuFensterUmschaltenHTMLText, [this] { m_reading.switchWindow(WindowKind::Html); });
     on(Menu::mnuAktualisieren, [this] { m_reading.mnuAktualisieren_Click(); });
     for (int n : {5, 10, 15, 20, 30, 60, 180}) {
         const Menu entry = mnuHTMLSekunden(n);

@@ -46,7 +46,6 @@ class Program {
     const Session& session() const { return m_state; }
     Reading& reading() { return m_reading; }
     SampleFile& sampleFile() { return m_sample; }
-    bool readRunning() const { return m_commands.readRunning(); }
     // The information dialog while it is open, else nullptr.
     Info* info() const;
 

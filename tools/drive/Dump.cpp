@@ -23,7 +23,7 @@ QJsonArray pairs(const SettingsStore& store, const QString& section) {
 QJsonObject stateOf(const Session& st) {
     return QJsonObject{
         {"Buch", st.Buch},
-        {"Fensterumstellung", st.Fensterumstellung},
+        {"Fensterumstellung", number(st.Fensterumstellung)},
         {"StartTipp", st.StartTipp},
         {"Versindex", st.Versindex},
         {"Seitenindex", st.Seitenindex},

@@ -73,7 +73,7 @@ void RecentFiles::Recentindexlesen() {
     const int kind = files::verseKindOfPath(m_state.Buch);
     if (kind != 0) {
         m_options.write(Setting::Datei(kind), m_state.Buch);
-        m_state.Fensterumstellung = static_cast<qint16>(kind);
+        m_state.Fensterumstellung = static_cast<WindowKind>(kind);
     }
     m_reading.einlesen();
 }

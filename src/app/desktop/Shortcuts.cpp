@@ -28,11 +28,3 @@ void Shortcuts::SymbolDesktopumschalten() {
 void Shortcuts::SymbolAutostartumschalten() {
     umschalten(Menu::mnuSymbolAutostart, ShortcutPlace::Autostart);
 }
-
-void Shortcuts::SymbolDesktoperstellen() {
-    m_shortcuts.create(ShortcutPlace::Desktop);
-}
-
-void Shortcuts::SymbolAutostarterstellen() {
-    m_shortcuts.create(ShortcutPlace::Autostart);
-}

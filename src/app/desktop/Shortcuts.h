@@ -14,8 +14,6 @@ class Shortcuts {
     // whether the file goes or comes; then the marks follow the files again.
     void SymbolDesktopumschalten();
     void SymbolAutostartumschalten();
-    void SymbolDesktoperstellen();
-    void SymbolAutostarterstellen();
 
   private:
     void umschalten(Menu entry, ShortcutPlace place);

@@ -62,7 +62,7 @@ void Launching::mnuKatechismus_Click() {
 
 void Launching::mnuEMail_Click() {
     const files::MailFields fields =
-        files::mailFields(m_state.Fensterumstellung, ProductName, m_view.text1().text());
+        files::mailFields(number(m_state.Fensterumstellung), ProductName, m_view.text1().text());
     launch(files::LaunchEntry::Adresse, files::mailAddress(fields));
 }
 
