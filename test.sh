@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Builds Tavelin and runs every test: unit tests, end-to-end scenarios through the
-# automation driver (under Xvfb), and a second build with AddressSanitizer and
-# UndefinedBehaviorSanitizer that runs the unit tests and the fuzz targets.
+# Checks the formatting of the C++ files, builds Tavelin and runs every test: unit
+# tests, end-to-end scenarios through the automation driver (under Xvfb), and a second
+# build with AddressSanitizer and UndefinedBehaviorSanitizer that runs the unit tests
+# and the fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./packages.sh
 tavelin_install "${TAVELIN_BUILD_PACKAGES[@]}" "${TAVELIN_TEST_PACKAGES[@]}"
 jobs=$(nproc)
 export QTWEBENGINE_DISABLE_SANDBOX=1
+
+echo "== Formatting"
+find src tests tools bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run -Werror
 
 echo "== Build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELIN_TESTS=ON -DTAVELIN_BENCH=ON

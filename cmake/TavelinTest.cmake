@@ -13,7 +13,7 @@ endfunction()
 function(tavelin_add_test name)
     cmake_parse_arguments(T "WINDOW" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
-    target_compile_options(${name} PRIVATE ${TAVELIN_WARNINGS})
+    tavelin_warnings(${name})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         TAVELIN_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")

@@ -264,8 +264,8 @@ int runQuickTipp(const char* pathA, const char* pathB, int reps) {
             // The text window asked for with the file as its "Datei 1", as the
             // hidden "Fenster umschalten" entry does: a read like any other.
             shown.store->write(QStringLiteral("Optionen"), QStringLiteral("Datei 1"), files[which]);
-            const double t =
-                commandToScreen([&] { program.reading().switchWindow(1); }, shown.watch);
+            const double t = commandToScreen(
+                [&] { program.reading().switchWindow(WindowKind::Text); }, shown.watch);
             if (program.session().Buch != files[which] || program.session().Verse.count() != 1)
                 std::fprintf(stderr, "unexpected read of %s\n", qPrintable(files[which]));
             chars[which] += program.session().Verse.at(1).size();

@@ -6,67 +6,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMenuBar>
-#include <QPainter>
-#include <algorithm>
 
 #include "app/ImageControl.h"
 #include "app/KeyCodes.h"
 #include "app/SvgPictures.h"
 #include "platform/RichTextView.h"
-
-// --- Status bar --------------------------------------------------------------------
-
-StatusBar1::StatusBar1(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("StatusBar1"));
-    setAutoFillBackground(true);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(4, 0, 4, 0);
-    layout->setSpacing(6);
-    m_label1 = new QLabel(this);
-    m_label2 = new QLabel(this);
-    m_label1->setTextFormat(Qt::PlainText);
-    m_label2->setTextFormat(Qt::PlainText);
-    m_label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_label1->setMinimumWidth(1);
-    m_label1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_label2->setFixedWidth(110);
-    layout->addWidget(m_label1, 1);
-    layout->addWidget(m_label2, 0);
-    // A screen reader reads the panels by these names; their text is the value.
-    m_label1->setAccessibleName(QStringLiteral("Datei"));
-    m_label1->setAccessibleDescription(
-        QStringLiteral("Die gezeigte Datei und was gerade geschieht"));
-    m_label2->setAccessibleName(QStringLiteral("Vers"));
-    m_label2->setAccessibleDescription(QStringLiteral("Der gezeigte Vers und die Zahl der Verse"));
-    setPanel1(QStringLiteral("Zeile von Zeilenanzahl"));
-}
-
-void StatusBar1::setPanel1(const QString& text) {
-    m_panel1 = text;
-    m_label1->setText(text);
-}
-
-void StatusBar1::setPanel1Tip(const QString& text) {
-    m_panel1Tip = text;
-    m_label1->setToolTip(text);
-}
-
-void StatusBar1::setPanel2(const QString& text) {
-    m_count = -1;
-    m_panel2 = text;
-    m_label2->setText(text);
-}
-
-void StatusBar1::showCount() {
-    if (m_count < 0) return;
-    if (m_countShown.isValid() && m_countShown.elapsed() < CountIntervalMs) return;
-    m_countShown.start();
-    m_label2->setText(QString::number(m_count));
-}
 
 // --- Window ------------------------------------------------------------------------
 
@@ -156,12 +101,6 @@ FrmTip::~FrmTip() {
     if (qApp) qApp->removeEventFilter(this);
 }
 
-namespace {
-QString nameText(Control control) {
-    return nameOf(control);
-}
-} // namespace
-
 void FrmTip::buildControls() {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("frmTipClient"));
@@ -169,15 +108,15 @@ void FrmTip::buildControls() {
     setCentralWidget(m_client);
 
     // Created back to front: the background first, rest images above their twins.
-    m_image1 = new ImageControl(nameText(Control::Image1), true, m_client);
+    m_image1 = new ImageControl(nameOf(Control::Image1), true, m_client);
     m_image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_webBrowser1 = new QWidget(m_client);
-    m_webBrowser1->setObjectName(nameText(Control::WebBrowser1));
+    m_webBrowser1->setObjectName(nameOf(Control::WebBrowser1));
     m_webBrowser1->hide();
 
     m_picture1 = new QWidget(m_client);
-    m_picture1->setObjectName(nameText(Control::Picture1));
+    m_picture1->setObjectName(nameOf(Control::Picture1));
     m_picture1->setAutoFillBackground(true);
     QPalette white = m_picture1->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -188,23 +127,23 @@ void FrmTip::buildControls() {
     m_panelIcon->setPixmap(
         svgPixmap(QStringLiteral(":/icons/panel.svg"), QSize(32, 32), devicePixelRatioF()));
     m_label1 = new QLabel(QStringLiteral("Wußten Sie schon.."), m_picture1);
-    m_label1->setObjectName(nameText(Control::Label1));
+    m_label1->setObjectName(nameOf(Control::Label1));
     QFont labelFont = m_label1->font();
     labelFont.setBold(true);
     labelFont.setPointSizeF(labelFont.pointSizeF() * 1.3);
     m_label1->setFont(labelFont);
     m_text1 = new RichTextView(m_picture1);
-    m_text1->setObjectName(nameText(Control::Text1));
+    m_text1->setObjectName(nameOf(Control::Text1));
     m_text1->setReadOnly(true);
     m_text1->setFocusPolicy(Qt::NoFocus);
     m_text1->setFrameStyle(QFrame::NoFrame);
     m_text1->viewport()->setMouseTracking(true);
 
     m_picture3 = new QWidget(m_client);
-    m_picture3->setObjectName(nameText(Control::Picture3));
+    m_picture3->setObjectName(nameOf(Control::Picture3));
     m_picture3->setAutoFillBackground(true);
     m_check = new QCheckBox(QStringLiteral("HTML-Fenster"), m_picture3);
-    m_check->setObjectName(nameText(Control::chkLoadTipsAtStartup));
+    m_check->setObjectName(nameOf(Control::chkLoadTipsAtStartup));
     m_check->setToolTip(rowOf(Control::chkLoadTipsAtStartup).toolTip.toString());
     m_check->setFocusPolicy(Qt::NoFocus);
     m_check->setAutoFillBackground(true);
@@ -259,11 +198,11 @@ ImageControl* FrmTip::image(Control control) const {
 // --- The view ----------------------------------------------------------------------
 
 bool FrmTip::menuChecked(Menu entry) const {
-    return action(entry)->property("tavelinChecked").toBool();
+    return menuAction(entry)->property("tavelinChecked").toBool();
 }
 
 void FrmTip::setMenuChecked(Menu entry, bool checked) {
-    QAction* a = action(entry);
+    QAction* a = menuAction(entry);
     a->setProperty("tavelinChecked", checked);
     // Only a marked entry is checkable, so that a click does not toggle it by itself.
     a->setCheckable(checked);
@@ -271,23 +210,23 @@ void FrmTip::setMenuChecked(Menu entry, bool checked) {
 }
 
 void FrmTip::setMenuEnabled(Menu entry, bool enabled) {
-    action(entry)->setEnabled(enabled);
+    menuAction(entry)->setEnabled(enabled);
 }
 
 void FrmTip::setMenuVisible(Menu entry, bool visible) {
-    action(entry)->setVisible(visible);
+    menuAction(entry)->setVisible(visible);
 }
 
 void FrmTip::setMenuCaption(Menu entry, const QString& caption) {
-    action(entry)->setText(caption);
+    menuAction(entry)->setText(caption);
 }
 
 QString FrmTip::menuTag(Menu entry) const {
-    return action(entry)->data().toString();
+    return menuAction(entry)->data().toString();
 }
 
 void FrmTip::setMenuTag(Menu entry, const QString& tag) {
-    action(entry)->setData(tag);
+    menuAction(entry)->setData(tag);
 }
 
 QImage FrmTip::picture() {
@@ -387,7 +326,7 @@ void FrmTip::applyBounds() {
     for (const auto& [control, image] : m_images)
         if (control != Control::Image1)
             image->setGeometry(toPixels(m_bounds.*rowOf(control).bounds));
-    m_statusBar->setGeometry(toPixels(controlBounds(nameText(Control::StatusBar1))));
+    m_statusBar->setGeometry(toPixels(bounds(Control::StatusBar1)));
 }
 
 void FrmTip::resizeInner(int widthTwips, int heightTwips) {
@@ -401,6 +340,9 @@ void FrmTip::layOutClient(int widthTwips, int heightTwips) {
 }
 
 Rect FrmTip::bounds(Control control) const {
+    if (control == Control::frmTip) return m_frame->outerBounds();
+    if (control == Control::StatusBar1)
+        return Rect{0, m_inner.height() - StatusBarHeight, m_inner.width(), StatusBarHeight};
     const ControlRow& row = rowOf(control);
     return row.bounds ? m_bounds.*row.bounds : Rect{};
 }
@@ -412,46 +354,8 @@ void FrmTip::setBounds(Control control, const Rect& bounds) {
     applyBounds();
 }
 
-// --- What the automation driver reads, by name ----------------------------------------
-
-QStringList FrmTip::menuNames() const {
-    QStringList names;
-    for (const MenuRow& row : menuTable())
-        names << row.name.toString();
-    return names;
-}
-
-QAction* FrmTip::menuAction(const QString& name) const {
-    const std::optional<Menu> entry = menuNamed(name);
-    return entry ? action(*entry) : nullptr;
-}
-
-bool FrmTip::menuChecked(const QString& name) const {
-    const std::optional<Menu> entry = menuNamed(name);
-    return entry && menuChecked(*entry);
-}
-
-QStringList FrmTip::controlNames() const {
-    QStringList names;
-    for (const ControlRow& row : controlTable())
-        names << row.name.toString();
-    return names;
-}
-
-Rect FrmTip::controlBounds(const QString& name) const {
-    const std::optional<Control> control = controlNamed(name);
-    if (!control) return Rect{};
-    if (*control == Control::frmTip) return m_frame->outerBounds();
-    if (*control == Control::StatusBar1)
-        return Rect{0, m_inner.height() - StatusBarHeight, m_inner.width(), StatusBarHeight};
-    const ControlRow& row = rowOf(*control);
-    return row.bounds ? m_bounds.*row.bounds : Rect{};
-}
-
-bool FrmTip::controlVisible(const QString& name) const {
-    const std::optional<Control> control = controlNamed(name);
-    if (!control) return true;
-    switch (*control) {
+bool FrmTip::visible(Control control) const {
+    switch (control) {
     case Control::frmTip:
         return m_frame->isShown();
     case Control::Picture1:
@@ -466,21 +370,8 @@ bool FrmTip::controlVisible(const QString& name) const {
     default:
         break;
     }
-    if (ImageControl* c = image(*control)) return !c->isHidden();
+    if (ImageControl* c = image(control)) return !c->isHidden();
     return true;
-}
-
-QStringList FrmTip::imageNames() const {
-    QStringList names;
-    for (const auto& [control, image] : m_images)
-        names << nameOf(control);
-    return names;
-}
-
-int FrmTip::pictureOf(const QString& name) const {
-    const std::optional<Control> control = controlNamed(name);
-    const ImageControl* c = control ? image(*control) : nullptr;
-    return c ? c->pictureNumber() : 0;
 }
 
 // --- Events ------------------------------------------------------------------------

@@ -4,16 +4,15 @@
 // the program gives it, and the procedures reach it through IFrmTipView.
 #include <QCheckBox>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
-#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "app/FrmTipView.h"
+#include "app/StatusBar1.h"
 #include "platform/Services.h"
 #include "text/LayoutMath.h"
 
@@ -21,35 +20,6 @@ class ImageControl;
 class RichTextView;
 class QAction;
 class QMenu;
-
-// Status bar with its two text panels; panel 1 carries the current file as tool tip.
-class StatusBar1 : public QWidget {
-    Q_OBJECT
-  public:
-    explicit StatusBar1(QWidget* parent);
-    QString panel1() const { return m_panel1; }
-    QString panel1Tip() const { return m_panel1Tip; }
-    QString panel2() const { return m_count >= 0 ? QString::number(m_count) : m_panel2; }
-    void setPanel1(const QString& text);
-    void setPanel1Tip(const QString& text);
-    void setPanel2(const QString& text);
-
-    // A read counts its entries in panel 2 at every step. Laying the count out and
-    // painting it each time the read lets events run costs more than the read itself,
-    // and nobody reads more than a few changes a second: the count is kept at once
-    // (panel2() gives it), and reaches the label only through showCount, at most every
-    // CountInterval, or with the next setPanel2, which a read ends with.
-    static constexpr qint64 CountIntervalMs = 33;
-    void setCount(qsizetype count) { m_count = count; }
-    void showCount();
-
-  private:
-    QLabel* m_label1;
-    QLabel* m_label2;
-    QString m_panel1, m_panel1Tip, m_panel2;
-    qsizetype m_count = -1; // panel 2 holds this count rather than m_panel2; -1 for none
-    QElapsedTimer m_countShown;
-};
 
 // What a user does to the window, for the program to act on.
 struct FrmTipHandlers {
@@ -76,27 +46,16 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     ~FrmTip() override;
     void setHandlers(FrmTipHandlers handlers) { m_handlers = std::move(handlers); }
 
-    // --- What a user does, by name as the automation driver addresses it ----------
-    bool click(const QString& name); // false for a name that is no clickable control
-    bool hover(const QString& name); // false for an unknown name
+    // --- What only a user does (the driver does it in the user's place) -------------
+    void hover(Control control);
     void resizeInner(int widthTwips, int heightTwips);
 
-    // --- What can be seen ---------------------------------------------------------
+    // --- What can be seen beyond the view ---------------------------------------------
     StatusBar1* statusBar1() const { return m_statusBar; }
     bool busy() const { return m_busy; }
-    bool picture1Visible() const { return m_picture1Visible; }
-    bool browserVisible() const override { return m_browserVisible; }
-    QString browserPath() const { return m_browserPath; }
     // The container of the browser view; the browser service fills it.
     QWidget* browserContainer() const { return m_webBrowser1; }
-    QStringList menuNames() const;
-    QAction* menuAction(const QString& name) const;
-    bool menuChecked(const QString& name) const;
-    QStringList controlNames() const;
-    Rect controlBounds(const QString& name) const;
-    bool controlVisible(const QString& name) const;
-    QStringList imageNames() const;
-    int pictureOf(const QString& name) const;
+    QAction* menuAction(Menu entry) const { return m_actions[static_cast<size_t>(entry)]; }
 
     // --- The view ----------------------------------------------------------------
     bool menuChecked(Menu entry) const override;
@@ -109,6 +68,7 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     QImage picture() override;
     QString panel1() const override;
     QString panel1Tip() const override;
+    QString panel2() const override { return m_statusBar->panel2(); }
     void setPanel1(const QString& text) override;
     void setPanel1Tip(const QString& text) override;
     void setPanel2(const QString& text) override;
@@ -121,6 +81,7 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     void setPicture1Visible(bool visible) override;
     void setBrowserVisible(bool visible) override;
     void setImageVisible(Control image, bool visible) override;
+    bool visible(Control control) const override;
     bool loadDesign(int firstPicture) override;
     int picture(Control control) const override;
     void setBarColor(const QColor& color) override;
@@ -140,7 +101,6 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     void buildControls();
     void buildMenus();
     void wireSignals();
-    QAction* action(Menu entry) const { return m_actions[static_cast<size_t>(entry)]; }
     ImageControl* image(Control control) const;
     void applyBounds();
     void layOutClient(int widthTwips, int heightTwips);
@@ -165,6 +125,5 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     QSize m_inner; // twips, status bar included
     bool m_picture1Visible = true;
     bool m_browserVisible = false;
-    QString m_browserPath;
     bool m_busy = false;
 };

@@ -197,9 +197,8 @@ void FrmTip::buildMenus() {
 
 void FrmTip::wireSignals() {
     for (const auto& [control, image] : m_images) {
-        const QString name = nameOf(control);
-        connect(image, &ImageControl::clicked, this, [this, name] { click(name); });
-        connect(image, &ImageControl::hovered, this, [this, name] { hover(name); });
+        connect(image, &ImageControl::clicked, this, [this, control] { click(control); });
+        connect(image, &ImageControl::hovered, this, [this, control] { hover(control); });
     }
     // A user's click has toggled the box before its handler runs.
     connect(m_check, &QCheckBox::clicked, this,
@@ -207,7 +206,7 @@ void FrmTip::wireSignals() {
 }
 
 void FrmTip::click(Menu entry) {
-    const QAction* a = action(entry);
+    const QAction* a = menuAction(entry);
     if (a->isSeparator() || a->menu()) return;
     if (!a->isEnabled()) return; // a disabled entry cannot be clicked
     m_handlers.menu(entry);
@@ -221,20 +220,6 @@ void FrmTip::click(Control control) {
     m_handlers.control(control);
 }
 
-bool FrmTip::click(const QString& name) {
-    if (const std::optional<Menu> entry = menuNamed(name)) {
-        click(*entry);
-        return true;
-    }
-    const std::optional<Control> control = controlNamed(name);
-    if (!control || (*control != Control::chkLoadTipsAtStartup && !image(*control))) return false;
-    click(*control);
-    return true;
-}
-
-bool FrmTip::hover(const QString& name) {
-    const std::optional<Control> control = controlNamed(name);
-    if (!control) return false;
-    m_handlers.hover(*control);
-    return true;
+void FrmTip::hover(Control control) {
+    m_handlers.hover(control);
 }

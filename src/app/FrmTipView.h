@@ -30,6 +30,7 @@ class IFrmTipView {
     // Status bar: panel 1 with the current file as its tool tip, panel 2.
     virtual QString panel1() const = 0;
     virtual QString panel1Tip() const = 0;
+    virtual QString panel2() const = 0;
     virtual void setPanel1(const QString& text) = 0;
     virtual void setPanel1Tip(const QString& text) = 0;
     virtual void setPanel2(const QString& text) = 0;
@@ -49,7 +50,9 @@ class IFrmTipView {
     virtual void setText1Visible(bool visible) = 0;
     virtual void setPicture1Visible(bool visible) = 0;
     virtual void setBrowserVisible(bool visible) = 0;
-    virtual bool browserVisible() const = 0;
+    // Whether a control is shown (the window itself, once its frame is; a control
+    // without a place of its own, never).
+    virtual bool visible(Control control) const = 0;
 
     // Image controls and the two designs (first picture 101 grey, 112 yellow).
     virtual void setImageVisible(Control image, bool visible) = 0;
@@ -63,7 +66,8 @@ class IFrmTipView {
     virtual void click(Control control) = 0;
     virtual void click(Menu entry) = 0;
 
-    // Bounds in twips of a control in its container.
+    // Bounds in twips of a control in its container; the window's are its frame's on
+    // the screen.
     virtual Rect bounds(Control control) const = 0;
     virtual void setBounds(Control control, const Rect& bounds) = 0;
 

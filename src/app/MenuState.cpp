@@ -6,21 +6,22 @@
 #include "platform/FileServices.h"
 #include "text/ReadingRules.h"
 
-MenuState::MenuState(Session& state, Options& options, IFrmTipView& view, const Services& services,
-                     ITimer& timer1, Music& music, VerseDisplay& display)
-    : m_state(state), m_options(options), m_view(view), m_services(services), m_timer1(timer1),
-      m_music(music), m_display(display) {}
+MenuState::MenuState(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
+                     IProgramLauncher& launcher, IMusicService& player, ITimer& timer1,
+                     Music& music, VerseDisplay& display)
+    : m_state(state), m_options(options), m_view(view), m_paths(paths), m_launcher(launcher),
+      m_player(player), m_timer1(timer1), m_music(music), m_display(display) {}
 
 void MenuState::Menüchecken() {
     bool failed = false;
-    const QString folder = m_services.paths.programFolder;
+    const QString folder = m_paths.programFolder;
 
     const QString archive = Files::firstMatch(folder, QStringLiteral("*entpacken*.exe"));
     m_view.setMenuEnabled(Menu::mnuEntpacken,
                           !archive.isEmpty() && Files::fileExists(Files::join(folder, archive)));
     m_view.setMenuEnabled(Menu::mnuZwischenablage,
-                          m_services.launcher->programExists(QStringLiteral("xclipboard")) ||
-                              m_services.launcher->programExists(QStringLiteral("copyq")));
+                          m_launcher.programExists(QStringLiteral("xclipboard")) ||
+                              m_launcher.programExists(QStringLiteral("copyq")));
 
     if (m_options.read(Setting::QuickTipp) > 0) {
         m_view.setMenuChecked(Menu::mnuQuickTipp, true);
@@ -46,7 +47,7 @@ void MenuState::Menüchecken() {
         m_view.setImageVisible(Control::Picture2A, false);
     } else {
         m_view.setImageVisible(Control::Picture2A, true);
-        m_services.music->unload();
+        m_player.unload();
     }
     m_view.setMenuCaption(
         Menu::mnuMusikDatei,

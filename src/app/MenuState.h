@@ -12,8 +12,9 @@ class Music;
 
 class MenuState {
   public:
-    MenuState(Session& state, Options& options, IFrmTipView& view, const Services& services,
-              ITimer& timer1, Music& music, VerseDisplay& display);
+    MenuState(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
+              IProgramLauncher& launcher, IMusicService& player, ITimer& timer1, Music& music,
+              VerseDisplay& display);
 
     void Menüchecken();
     void mnuGelb_Click();
@@ -25,7 +26,9 @@ class MenuState {
     Session& m_state;
     Options& m_options;
     IFrmTipView& m_view;
-    const Services& m_services;
+    const Paths& m_paths;
+    IProgramLauncher& m_launcher;
+    IMusicService& m_player;
     ITimer& m_timer1;
     Music& m_music;
     VerseDisplay& m_display;

@@ -3,31 +3,43 @@
 Program::Program(Services services, SettingsStore& store)
     : m_services(std::move(services)), m_options(store), m_timer1(m_services.makeTimer()),
       m_window(std::make_unique<FrmTip>(m_services.frame)),
-      m_display(m_state, m_options, *m_window, m_services, m_htmlPage),
-      m_music(m_options, *m_window, m_services),
-      m_menus(m_state, m_options, *m_window, m_services, *m_timer1, m_music, m_display),
-      m_navigation(m_state, m_options, *m_window, m_services, m_commands, *m_timer1, m_reading,
-                   m_display),
+      m_display(m_state, m_options, *m_window, m_services.paths,
+                [this](StatusLine& status) { m_htmlPage.show(status); }),
+      m_music(m_options, *m_window, m_services.paths, *m_services.dialogs, *m_services.music),
+      m_menus(m_state, m_options, *m_window, m_services.paths, *m_services.launcher,
+              *m_services.music, *m_timer1, m_music, m_display),
+      m_stationery(m_state, m_options, *m_window, m_services.paths, *m_services.dialogs,
+                   *m_services.random, m_menus, showAgain()),
+      m_htmlPage(m_state, m_options, m_services.paths, *m_services.browser, m_stationery),
+      m_navigation(
+          m_state, m_options, *m_window, *m_services.clock, *m_services.random, m_commands,
+          *m_timer1, [this] { m_reading.einlesen(); }, showAgain()),
       m_reading(m_state, m_options, *m_window, m_services, m_commands, m_navigation, m_display,
                 m_menus, m_stationery),
-      m_recent(m_state, m_options, *m_window, m_services, m_reading),
-      m_shortcuts(*m_window, m_services), m_sample(m_state, *m_window, m_services, m_reading),
+      m_recent(m_state, m_options, *m_window, *m_services.dialogs, m_reading),
+      m_shortcuts(*m_window, *m_services.shortcuts),
+      m_sample(m_state, *m_window, m_services.paths, *m_services.dialogs, m_reading),
       m_imageButtons(*m_window), m_keys(m_state, *m_window, *m_timer1),
-      m_startUp(m_state, m_options, *m_window, m_services, m_reading, m_navigation, m_menus,
-                m_music, m_shortcuts, m_recent),
-      m_stationery(m_state, m_options, *m_window, m_services, m_menus, m_display),
-      m_htmlPage(m_state, m_options, m_services, m_stationery),
-      m_helpAndCopy(*m_window, m_services),
+      m_startUp(m_state, m_options, *m_window, *m_services.clock, *m_services.frame,
+                *m_services.music, *m_services.screen, m_reading, m_navigation, m_menus, m_music,
+                m_shortcuts, m_recent),
+      m_helpAndCopy(*m_window, m_services.paths, *m_services.browser, *m_services.clipboard),
       m_supplement(m_state, *m_window, m_services, m_commands),
-      m_open(m_state, m_options, *m_window, m_services, m_reading, m_recent, m_supplement, m_menus),
-      m_launching(m_state, *m_window, m_services),
-      m_settings(m_state, m_options, *m_window, m_services, m_reading) {
+      m_open(m_state, m_options, *m_window, m_services.paths, *m_services.dialogs, m_reading,
+             m_recent, m_supplement, m_menus),
+      m_launching(m_state, *m_window, m_services.paths, *m_services.launcher,
+                  *m_services.printDialog),
+      m_settings(m_state, m_options, *m_window, *m_services.dialogs, *m_services.frame, m_reading) {
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
     if (m_services.browser) m_services.browser->attach(m_window->browserContainer());
     wireHandlers();
     // Coming back from the Info dialog runs the whole activation again.
     m_services.frame->setReturnHandler([this] { m_commands.run([this] { activate(); }); });
+}
+
+std::function<void()> Program::showAgain() {
+    return [this] { m_display.DisplayCurrentTip(); };
 }
 
 Program::~Program() {
@@ -46,7 +58,7 @@ void Program::mnuInfo_Click() {
         return;
     }
     delete m_info.data(); // a closed one still waiting to be deleted
-    m_info = new Info(m_options, *m_window, m_menus, m_commands, m_services, m_window.get());
+    m_info = new Info(m_options, *m_window, m_menus, m_commands, m_services.paths, m_window.get());
     m_info->setAttribute(Qt::WA_DeleteOnClose);
     m_info->show();
 }
@@ -77,12 +89,12 @@ void Program::wireHandlers() {
     onControl(Control::CommandVor, [this] { m_navigation.CommandVor_Click(); });
     onControl(Control::CommandZurück, [this] { m_navigation.CommandZurück_Click(); });
     onControl(Control::chkLoadTipsAtStartup, [this] { m_reading.chkLoadTipsAtStartup_Click(); });
-    on(Menu::mnuÖffnenNurText, [this] { m_reading.openStandard(1); });
-    on(Menu::mnuÖffnenRTFText, [this] { m_reading.openStandard(2); });
-    on(Menu::mnuÖffnenHTMLText, [this] { m_reading.openStandard(3); });
-    on(Menu::mnuFensterUmschaltenNurText, [this] { m_reading.switchWindow(1); });
-    on(Menu::mnuFensterUmschaltenRTFText, [this] { m_reading.switchWindow(2); });
-    on(Menu::mnuFensterUmschaltenHTMLText, [this] { m_reading.switchWindow(3); });
+    on(Menu::mnuÖffnenNurText, [this] { m_reading.openStandard(WindowKind::Text); });
+    on(Menu::mnuÖffnenRTFText, [this] { m_reading.openStandard(WindowKind::Rtf); });
+    on(Menu::mnuÖffnenHTMLText, [this] { m_reading.openStandard(WindowKind::Html); });
+    on(Menu::mnuFensterUmschaltenNurText, [this] { m_reading.switchWindow(WindowKind::Text); });
+    on(Menu::mnuFensterUmschaltenRTFText, [this] { m_reading.switchWindow(WindowKind::Rtf); });
+    on(Menu::mnuFensterUmschaltenHTMLText, [this] { m_reading.switchWindow(WindowKind::Html); });
     on(Menu::mnuAktualisieren, [this] { m_reading.mnuAktualisieren_Click(); });
     for (int n : {5, 10, 15, 20, 30, 60, 180}) {
         const Menu entry = mnuHTMLSekunden(n);

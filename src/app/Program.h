@@ -46,11 +46,11 @@ class Program {
     const Session& session() const { return m_state; }
     Reading& reading() { return m_reading; }
     SampleFile& sampleFile() { return m_sample; }
-    bool readRunning() const { return m_commands.readRunning(); }
     // The information dialog while it is open, else nullptr.
     Info* info() const;
 
   private:
+    std::function<void()> showAgain(); // the current verse shown again
     void wireHandlers();
     void onHover(Control control);
     bool onClosing();
@@ -63,9 +63,14 @@ class Program {
     std::unique_ptr<ITimer> m_timer1;
     std::unique_ptr<FrmTip> m_window;
 
+    // Built in this order, each after everything it is given; the display and the
+    // navigation call forward (the HTML page, the reading) through callbacks, which run
+    // only once the program is built.
     VerseDisplay m_display;
     Music m_music;
     MenuState m_menus;
+    Stationery m_stationery;
+    HtmlVersePage m_htmlPage;
     Navigation m_navigation;
     Reading m_reading;
     RecentFiles m_recent;
@@ -74,8 +79,6 @@ class Program {
     ImageButtons m_imageButtons;
     Keys m_keys;
     StartUp m_startUp;
-    Stationery m_stationery;
-    HtmlVersePage m_htmlPage;
     HelpAndCopy m_helpAndCopy;
     Supplement m_supplement;
     OpenCommands m_open;

@@ -3,19 +3,22 @@
 // subsystem reads and writes. Everything starts empty or 0.
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "app/WindowKind.h"
 
 #include "text/VerseList.h"
 
 struct Session {
-    qint16 Fensterumstellung = 0; // window kind last asked for: 0 none, 1 text, 2 RTF, 3 HTML
-    QString Buch;                 // full path of the current verse file (or "0", "Standard")
-    qint16 Recentzahl = 0;        // occupied slots of the recent-files list
-    qint16 Recentindex = 0;       // the slot chosen from the recent-files menu, 1 .. 9
-    QString Uhr;                  // "nn:ss" of the last counted timer tick
-    double Sekunden = 0;          // clock seconds since the last automatic advance
-    qint16 StartTipp = 0;         // 1 full-list mode, 0 QuickTipp mode
-    qint16 SearchFlag = 0;        // -1 while a read runs; Esc sets 0 to cancel it
-    qint16 Zähler = 0;            // read steps since events were last processed
+    std::optional<WindowKind> Fensterumstellung; // window kind last asked for
+    QString Buch;           // full path of the current verse file (or "0", "Standard")
+    qint16 Recentzahl = 0;  // occupied slots of the recent-files list
+    qint16 Recentindex = 0; // the slot chosen from the recent-files menu, 1 .. 9
+    QString Uhr;            // "nn:ss" of the last counted timer tick
+    double Sekunden = 0;    // clock seconds since the last automatic advance
+    qint16 StartTipp = 0;   // 1 full-list mode, 0 QuickTipp mode
+    qint16 SearchFlag = 0;  // -1 while a read runs; Esc sets 0 to cancel it
+    qint16 Zähler = 0;      // read steps since events were last processed
     qint16 retval = 0;
     VerseList Verse;
     QStringList Wechselseiten;

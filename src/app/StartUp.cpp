@@ -12,33 +12,34 @@
 #include "platform/FileServices.h"
 #include "text/Caption.h"
 
-StartUp::StartUp(Session& state, Options& options, IFrmTipView& view, const Services& services,
-                 Reading& reading, Navigation& navigation, MenuState& menus, Music& music,
-                 Shortcuts& shortcuts, RecentFiles& recent)
-    : m_state(state), m_options(options), m_view(view), m_services(services), m_reading(reading),
-      m_navigation(navigation), m_menus(menus), m_music(music), m_shortcuts(shortcuts),
-      m_recent(recent) {}
+StartUp::StartUp(Session& state, Options& options, IFrmTipView& view, IClock& clock,
+                 IWindowFrame& frame, IMusicService& player, IScreen& screen, Reading& reading,
+                 Navigation& navigation, MenuState& menus, Music& music, Shortcuts& shortcuts,
+                 RecentFiles& recent)
+    : m_state(state), m_options(options), m_view(view), m_clock(clock), m_frame(frame),
+      m_player(player), m_screen(screen), m_reading(reading), m_navigation(navigation),
+      m_menus(menus), m_music(music), m_shortcuts(shortcuts), m_recent(recent) {}
 
 void StartUp::load() {
     m_view.setBarColor(QColor(233, 233, 0));
 
-    IWindowFrame& frame = *m_services.frame;
+    IWindowFrame& frame = m_frame;
     Rect outer = frame.outerBounds();
     const std::optional<double> left = m_options.read(Setting::FensterPosLinks);
     // Where the desktop places windows itself (Wayland), a saved position means nothing.
-    if (!left || *left == 0 || !m_services.screen->hasWindowPositions()) {
+    if (!left || *left == 0 || !m_screen.hasWindowPositions()) {
         m_view.setMenuChecked(Menu::mnuFensterposition, false);
     } else {
         SavedPosition saved{left, m_options.read(Setting::FensterPosOben),
                             m_options.read(Setting::FensterPosWeite),
                             m_options.read(Setting::FensterPosHöhe)};
-        const QSize screen = m_services.screen->sizeTwips();
+        const QSize screen = m_screen.sizeTwips();
         outer = restoreWindowBounds(outer, saved, screen.width(), screen.height());
         m_view.setMenuChecked(Menu::mnuFensterposition, true);
     }
     frame.setOuterBounds(outer);
 
-    m_view.setCaption(captionWithDate(m_view.caption(), m_services.clock->now().date(), QLocale()));
+    m_view.setCaption(captionWithDate(m_view.caption(), m_clock.now().date(), QLocale()));
 
     const int innerWidth = frame.innerSize().width();
     const Rect browser{50, 0, innerWidth - 2 * 225, m_view.bounds(Control::WebBrowser1).height};
@@ -66,7 +67,7 @@ void StartUp::activate() {
         m_music.play(m_options.read(Setting::Musikdatei, m_music.programFolderMusicFile()));
     } else {
         m_view.setImageVisible(Control::Picture2A, true);
-        m_services.music->unload();
+        m_player.unload();
     }
     m_menus.Menüchecken();
 }
@@ -74,7 +75,7 @@ void StartUp::activate() {
 void StartUp::unload() {
     if (m_unloaded) return;
     m_unloaded = true;
-    m_services.music->unload();
+    m_player.unload();
     m_options.write(Setting::LetzteDatei, m_state.Buch);
 }
 

@@ -14,9 +14,9 @@ class Shortcuts;
 
 class StartUp {
   public:
-    StartUp(Session& state, Options& options, IFrmTipView& view, const Services& services,
-            Reading& reading, Navigation& navigation, MenuState& menus, Music& music,
-            Shortcuts& shortcuts, RecentFiles& recent);
+    StartUp(Session& state, Options& options, IFrmTipView& view, IClock& clock, IWindowFrame& frame,
+            IMusicService& player, IScreen& screen, Reading& reading, Navigation& navigation,
+            MenuState& menus, Music& music, Shortcuts& shortcuts, RecentFiles& recent);
 
     void load();     // restores position, caption, shortcut marks, recent list
     void activate(); // the start sequence, on first show and on return from Info
@@ -27,7 +27,10 @@ class StartUp {
     Session& m_state;
     Options& m_options;
     IFrmTipView& m_view;
-    const Services& m_services;
+    IClock& m_clock;
+    IWindowFrame& m_frame;
+    IMusicService& m_player;
+    IScreen& m_screen;
     Reading& m_reading;
     Navigation& m_navigation;
     MenuState& m_menus;

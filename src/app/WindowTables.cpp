@@ -63,6 +63,10 @@ std::optional<Menu> menuNamed(QStringView name) {
     return static_cast<Menu>(*it);
 }
 
+bool isClickable(Control control) {
+    return control == Control::chkLoadTipsAtStartup || rowOf(control).designPicture >= 0;
+}
+
 Menu mnuRecent(int k) {
     static const Menu entries[] = {Menu::mnuRecent1, Menu::mnuRecent2, Menu::mnuRecent3,
                                    Menu::mnuRecent4, Menu::mnuRecent5, Menu::mnuRecent6,

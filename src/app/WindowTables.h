@@ -242,6 +242,8 @@ QString nameOf(Menu menu);
 // The control or menu entry of a name; nothing for a name that is neither.
 std::optional<Control> controlNamed(QStringView name);
 std::optional<Menu> menuNamed(QStringView name);
+// The controls a user clicks: the images and the check box.
+bool isClickable(Control control);
 
 // The numbered entries of a group: mnuRecent1 .. 9, mnuHTMLSekunden5 .. 180,
 // mnuRekorder1 .. 3, mnuBildübergang5, 6, 12, 23.

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -14,7 +13,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 #include "platform/ProgramFolder.h"
@@ -81,13 +79,6 @@ class RealDialogs : public IDialogs {
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList chosen = dialog.selectedFiles();
         return chosen.isEmpty() ? QString() : chosen.first();
-    }
-};
-
-class RealLauncher : public ILauncher {
-  public:
-    bool programExists(const QString& name) const override {
-        return !QStandardPaths::findExecutable(name).isEmpty();
     }
 };
 
@@ -232,7 +223,7 @@ class RealTimer : public ITimer {
 };
 
 // The printer dialog sets up the printer the picture then goes to.
-class RealFileDialogs : public IFileDialogs {
+class RealPrintDialog : public IPrintDialog {
   public:
     bool printWithDialog(const QImage& picture) override {
         return printPictureWithDialog(picture, QApplication::activeWindow());
@@ -275,7 +266,7 @@ Services makeQtServices(const Paths& paths) {
     s.clock = std::make_shared<RealClock>();
     s.random = std::make_shared<RealRandom>();
     s.dialogs = std::make_shared<RealDialogs>();
-    s.launcher = std::make_shared<RealLauncher>();
+    s.launcher = std::make_shared<QtProgramLauncher>();
     s.music = std::make_shared<LazyMusicService>();
     s.screen = std::make_shared<RealScreen>();
     s.events = std::make_shared<RealEvents>();
@@ -283,8 +274,7 @@ Services makeQtServices(const Paths& paths) {
     s.makeTimer = [] { return std::make_unique<RealTimer>(); };
     s.browser = makeQtBrowserView();
     s.clipboard = makeQtClipboard();
-    s.fileDialogs = std::make_shared<RealFileDialogs>();
-    s.programs = std::make_shared<QtProgramLauncher>();
+    s.printDialog = std::make_shared<RealPrintDialog>();
     s.unpacker = std::make_shared<LazyUnpacker>();
     // The desktop folder as user-dirs.dirs names it (a German "Schreibtisch" too).
     const ShortcutFolders folders = currentShortcutFolders();

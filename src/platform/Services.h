@@ -2,6 +2,8 @@
 // Everything the program asks of the desktop besides files and the settings store.
 // The program builds the Qt implementations (QtServices.h); the automation driver
 // swaps in scripted ones. No other part of the program talks to the desktop directly.
+// A service whose implementation has a folder of its own (browser, clipboard, launch,
+// music, shortcuts, archive) is declared in that folder's header; the rest here.
 #include <QDateTime>
 #include <QSize>
 #include <QString>
@@ -11,13 +13,12 @@
 #include <optional>
 
 #include "platform/archive/SupplementUnpacker.h"
+#include "platform/browser/BrowserView.h"
+#include "platform/clipboard/Clipboard.h"
 #include "platform/launch/ProgramLauncher.h"
 #include "platform/music/MusicService.h"
 #include "platform/shortcuts/Shortcuts.h"
 #include "text/LayoutMath.h"
-#include <optional>
-
-class QImage;
 
 class QImage;
 class QWidget;
@@ -64,15 +65,6 @@ class IDialogs {
     };
     virtual std::optional<QString> openFile(const OpenFile& dialog) = 0;
 };
-
-class ILauncher {
-  public:
-    virtual ~ILauncher() = default;
-    virtual bool programExists(const QString& name) const = 0;
-};
-
-// The player of the hidden music window Feronalmusik: loaded while it plays.
-using IMusicPlayer = IMusicService;
 
 class IScreen {
   public:
@@ -128,38 +120,10 @@ class ITimer {
     virtual void setHandler(std::function<void()> onTick) = 0;
 };
 
-// The browser view WebBrowser1 inside its container. The web engine is loaded the
-// first time the container is shown, not before; without it the container shows a
-// message instead of pages. `transition` is the effect shown when the page replaces
-// the one shown (0 none, 5 wipe downwards, 6 wipe to the right, 12 dissolve).
-class IBrowserView {
-  public:
-    virtual ~IBrowserView() = default;
-    virtual void attach(QWidget* container) = 0;
-    // Starts loading the local file and returns at once; the last navigation wins.
-    virtual void navigate(const QString& path, int transition = 0) = 0;
-    virtual QString currentPath() const = 0; // "" before any navigation
-    virtual bool engineLoaded() const = 0;
-    // For tests and the driver: waits until the current page has loaded (false on
-    // timeout), the view's picture, and the text of the page as shown.
-    virtual bool waitForPage(int timeoutMs) = 0;
-    virtual QImage grab() = 0;
-    virtual QString pageText(int timeoutMs) = 0;
-};
-
-// The clipboard: each put replaces its whole content by one format.
-class IClipboard {
-  public:
-    virtual ~IClipboard() = default;
-    virtual void setText(const QString& text) = 0;
-    // RTF only (text/rtf and application/rtf), no plain-text form.
-    virtual void setRtf(const QString& rtf) = 0;
-};
-
 // The printer dialog of the print command.
-class IFileDialogs {
+class IPrintDialog {
   public:
-    virtual ~IFileDialogs() = default;
+    virtual ~IPrintDialog() = default;
     // The printer dialog, then the picture on one page of the printer chosen there;
     // false when the dialog was cancelled or nothing was printed.
     virtual bool printWithDialog(const QImage& picture) = 0;
@@ -170,8 +134,8 @@ struct Services {
     std::shared_ptr<IClock> clock;
     std::shared_ptr<IRandom> random;
     std::shared_ptr<IDialogs> dialogs;
-    std::shared_ptr<ILauncher> launcher;
-    std::shared_ptr<IMusicPlayer> music;
+    std::shared_ptr<IProgramLauncher> launcher;
+    std::shared_ptr<IMusicService> music;
     std::shared_ptr<IScreen> screen;
     std::shared_ptr<IEventPump> events;
     std::shared_ptr<IWindowFrame> frame;
@@ -179,7 +143,6 @@ struct Services {
     std::function<std::unique_ptr<ITimer>()> makeTimer;
     std::shared_ptr<IBrowserView> browser;
     std::shared_ptr<IClipboard> clipboard;
-    std::shared_ptr<IFileDialogs> fileDialogs;
-    std::shared_ptr<IProgramLauncher> programs;
+    std::shared_ptr<IPrintDialog> printDialog;
     std::shared_ptr<ISupplementUnpacker> unpacker;
 };

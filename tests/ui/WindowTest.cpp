@@ -23,11 +23,11 @@ class WindowTest : public ProgramFixture {
 };
 
 TEST_F(WindowTest, HiddenSubmenuShortcutsWork) {
-    ASSERT_FALSE(window->menuAction(QStringLiteral("mnuFensterUmschalten"))->isVisible());
+    ASSERT_FALSE(window->menuAction(Menu::mnuFensterUmschalten)->isVisible());
     store->write(QStringLiteral("Optionen"), QStringLiteral("Datei 1"), file("b.txt"));
     QTest::keyClick(window, Qt::Key_F4, Qt::ControlModifier);
     EXPECT_EQ(program->session().Buch, file("b.txt"));
-    EXPECT_EQ(program->session().Fensterumstellung, 1);
+    EXPECT_EQ(program->session().Fensterumstellung, WindowKind::Text);
     EXPECT_EQ(program->session().Verse.count(), 3);
 }
 

@@ -23,7 +23,7 @@ QJsonArray pairs(const SettingsStore& store, const QString& section) {
 QJsonObject stateOf(const Session& st) {
     return QJsonObject{
         {"Buch", st.Buch},
-        {"Fensterumstellung", st.Fensterumstellung},
+        {"Fensterumstellung", number(st.Fensterumstellung)},
         {"StartTipp", st.StartTipp},
         {"Versindex", st.Versindex},
         {"Seitenindex", st.Seitenindex},
@@ -46,9 +46,9 @@ QJsonObject dumpState(Program* program, const SettingsStore& store, const Script
     FrmTip* w = program ? &program->window() : nullptr;
     const Session empty;
     d["caption"] = w ? w->windowTitle() : QString();
-    d["panel1"] = w ? w->statusBar1()->panel1() : QString();
-    d["panel1Tip"] = w ? w->statusBar1()->panel1Tip() : QString();
-    d["panel2"] = w ? w->statusBar1()->panel2() : QString();
+    d["panel1"] = w ? w->panel1() : QString();
+    d["panel1Tip"] = w ? w->panel1Tip() : QString();
+    d["panel2"] = w ? w->panel2() : QString();
     if (w) {
         RichTextView* t = &w->text1();
         d["text1"] = QJsonObject{{"text", t->text()},
@@ -59,8 +59,8 @@ QJsonObject dumpState(Program* program, const SettingsStore& store, const Script
     } else {
         d["text1"] = QJsonValue();
     }
-    d["picture1Visible"] = w ? w->picture1Visible() : false;
-    d["browserVisible"] = w ? w->browserVisible() : false;
+    d["picture1Visible"] = w ? w->visible(Control::Picture1) : false;
+    d["browserVisible"] = w ? w->visible(Control::WebBrowser1) : false;
     d["browserPath"] = s.browser ? s.browser->currentPath() : QString();
     d["check"] = w ? w->checkValue() : 0;
     d["timer"] = s.timerEnabled;
@@ -71,24 +71,25 @@ QJsonObject dumpState(Program* program, const SettingsStore& store, const Script
     QJsonObject controls;
     QJsonObject pictures;
     if (w) {
-        for (const QString& name : w->menuNames()) {
-            const QAction* a = w->menuAction(name);
-            menus[name] = QJsonObject{{"caption", a->isSeparator() ? "-" : a->text()},
-                                      {"checked", w->menuChecked(name)},
-                                      {"enabled", a->isEnabled()},
-                                      {"visible", a->isVisible()},
-                                      {"tag", a->data().toString()}};
+        for (const MenuRow& row : menuTable()) {
+            const QAction* a = w->menuAction(row.menu);
+            menus[row.name.toString()] =
+                QJsonObject{{"caption", a->isSeparator() ? "-" : a->text()},
+                            {"checked", w->menuChecked(row.menu)},
+                            {"enabled", a->isEnabled()},
+                            {"visible", a->isVisible()},
+                            {"tag", w->menuTag(row.menu)}};
         }
-        for (const QString& name : w->controlNames()) {
-            const Rect r = w->controlBounds(name);
+        for (const ControlRow& row : controlTable()) {
+            const QString name = row.name.toString();
+            const Rect r = w->bounds(row.control);
             controls[name] = QJsonObject{{"left", r.left},
                                          {"top", r.top},
                                          {"width", r.width},
                                          {"height", r.height},
-                                         {"visible", w->controlVisible(name)}};
+                                         {"visible", w->visible(row.control)}};
+            if (row.designPicture >= 0) pictures[name] = w->picture(row.control);
         }
-        for (const QString& name : w->imageNames())
-            pictures[name] = w->pictureOf(name);
     }
     d["menus"] = menus;
     d["controls"] = controls;

@@ -79,17 +79,10 @@ class Dialogs : public IDialogs {
     ScriptedState& m_s;
 };
 
-class Launcher : public ILauncher {
-  public:
-    explicit Launcher(ScriptedState& s) : m_s(s) {}
-    bool programExists(const QString& name) const override { return m_s.programs.contains(name); }
-    ScriptedState& m_s;
-};
-
 // The player without a sound card: it records what it was given, and fails at once,
 // as the real player does, for a file that is missing or starts like no audio file
 // it knows (WAV, MIDI, RMI, MP3, Ogg, FLAC).
-class Music : public IMusicPlayer {
+class Music : public IMusicService {
   public:
     explicit Music(ScriptedState& s) : m_s(s) {}
     void play(const QString& path) override {
@@ -220,9 +213,9 @@ class Timer : public ITimer {
 };
 
 // The printer dialog answered from the script's queue, recorded like the others.
-class FileDialogs : public IFileDialogs {
+class PrintDialog : public IPrintDialog {
   public:
-    explicit FileDialogs(ScriptedState& s) : m_s(s) {}
+    explicit PrintDialog(ScriptedState& s) : m_s(s) {}
     bool printWithDialog(const QImage& picture) override {
         m_s.dialogs.append(QJsonObject{{"kind", "printer"},
                                        {"title", QString()},
@@ -247,6 +240,7 @@ class FileDialogs : public IFileDialogs {
 class ProgramLauncher : public IProgramLauncher {
   public:
     explicit ProgramLauncher(ScriptedState& s) : m_s(s) {}
+    bool programExists(const QString& name) const override { return m_s.programs.contains(name); }
     bool start(const QStringList& command) override {
         const bool started = !command.isEmpty() && m_s.programs.contains(command.first());
         m_s.launches.append(
@@ -264,7 +258,7 @@ Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
     s.clock = std::make_shared<Clock>(state);
     s.random = std::make_shared<Random>(state);
     s.dialogs = std::make_shared<Dialogs>(state);
-    s.launcher = std::make_shared<Launcher>(state);
+    s.launcher = std::make_shared<ProgramLauncher>(state);
     s.music = std::make_shared<Music>(state);
     s.screen = std::make_shared<Screen>(state);
     s.events = std::make_shared<Events>(state);
@@ -273,8 +267,7 @@ Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
     s.browser = makeQtBrowserView();
     state.browser = s.browser;
     s.clipboard = std::make_shared<Clipboard>(state);
-    s.fileDialogs = std::make_shared<FileDialogs>(state);
-    s.programs = std::make_shared<ProgramLauncher>(state);
+    s.printDialog = std::make_shared<PrintDialog>(state);
     // Archives are really unpacked in the script's program folder.
     s.unpacker = std::make_shared<LazyUnpacker>();
     // Real shortcut files in the home's folders, so a script sees them come and go.

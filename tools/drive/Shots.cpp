@@ -146,7 +146,7 @@ int main(int argc, char* argv[]) {
         Run run(home.path(), QStringLiteral("TIPP_DES_TAGES.TXT"));
         Program& program = run.start();
         ok = shoot({&program.window()}, out + QStringLiteral("/fenster-text.png")) && ok;
-        program.window().click(QStringLiteral("mnuInfo"));
+        program.window().click(Menu::mnuInfo);
         Info* info = program.info();
         ok = info && shoot({&program.window(), info}, out + QStringLiteral("/info-gelb.png")) && ok;
         if (info) info->click(QStringLiteral("Image2"));

@@ -106,12 +106,18 @@ struct Driver {
                     fail(lineNo, QStringLiteral("unknown control: ") + name);
                 // A click on a dialog that is not open reaches nothing.
                 if (Info* info = program->info()) info->click(control);
-            } else if (!needWindow()->click(name)) {
-                fail(lineNo, QStringLiteral("unknown control: ") + name);
+            } else if (const std::optional<Menu> entry = menuNamed(name)) {
+                needWindow()->click(*entry);
+            } else {
+                const std::optional<Control> control = controlNamed(name);
+                if (!control || !isClickable(*control))
+                    fail(lineNo, QStringLiteral("unknown control: ") + name);
+                needWindow()->click(*control);
             }
         } else if (cmd == QLatin1String("hover")) {
-            if (!needWindow()->hover(str(a, 1)))
-                fail(lineNo, QStringLiteral("unknown control: ") + str(a, 1));
+            const std::optional<Control> control = controlNamed(str(a, 1));
+            if (!control) fail(lineNo, QStringLiteral("unknown control: ") + str(a, 1));
+            needWindow()->hover(*control);
         } else if (cmd == QLatin1String("key")) {
             const int code = static_cast<int>(num(a, 1));
             if (!deliverKey(needWindow(), code, a.size() > 2 ? static_cast<int>(num(a, 2)) : 0))

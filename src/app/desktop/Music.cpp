@@ -13,19 +13,20 @@ const QString MusicFilter =
     QStringLiteral("Musikdatei (*.wav)|*.wav|") + QStringLiteral("Alle Dateien (*.*)|*.*|");
 } // namespace
 
-Music::Music(Options& options, IFrmTipView& view, const Services& services)
-    : m_options(options), m_view(view), m_services(services) {
-    m_services.music->setStateHandler([this](MusicState state) { onState(state); });
+Music::Music(Options& options, IFrmTipView& view, const Paths& paths, IDialogs& dialogs,
+             IMusicService& player)
+    : m_options(options), m_view(view), m_paths(paths), m_dialogs(dialogs), m_player(player) {
+    m_player.setStateHandler([this](MusicState state) { onState(state); });
 }
 
 Music::~Music() {
     // The player may outlive this room; it must not report to it any more.
-    m_services.music->setStateHandler({});
+    m_player.setStateHandler({});
 }
 
 QString Music::programFolderMusicFile() const {
-    return Files::join(m_services.paths.programFolder,
-                       Files::firstMatch(m_services.paths.programFolder, QStringLiteral("*.wav")));
+    return Files::join(m_paths.programFolder,
+                       Files::firstMatch(m_paths.programFolder, QStringLiteral("*.wav")));
 }
 
 void Music::onState(MusicState state) {
@@ -34,21 +35,21 @@ void Music::onState(MusicState state) {
 
 void Music::play(const QString& file) {
     m_reportFailure = false;
-    m_services.music->play(file);
+    m_player.play(file);
 }
 
 void Music::Picture2A_Click() {
     m_view.setImageVisible(Control::Picture2A, false);
     const QString file = m_options.read(Setting::Musikdatei, programFolderMusicFile());
     m_reportFailure = true;
-    m_services.music->play(file);
+    m_player.play(file);
     if (!Files::fileExists(file)) m_view.setPanel1(NoMusicFile);
 }
 
 void Music::Picture2_Click() {
     m_view.setImageVisible(Control::Picture2A, true);
     m_reportFailure = false;
-    m_services.music->unload();
+    m_player.unload();
 }
 
 void Music::mnuMusikEinAus_Click() {
@@ -63,7 +64,7 @@ void Music::mnuMusikEinAus_Click() {
 
 void Music::mnuMusikDatei_Click() {
     const std::optional<QString> chosen =
-        m_services.dialogs->openFile({MusicDialogTitle, MusicDialogFolder, MusicFilter, 2});
+        m_dialogs.openFile({MusicDialogTitle, MusicDialogFolder, MusicFilter, 2});
     if (!chosen) {
         const QString fallback = programFolderMusicFile();
         m_options.write(Setting::Musikdatei,

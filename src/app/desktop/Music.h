@@ -13,7 +13,8 @@ class Music {
   public:
     static inline const QString NoMusicFile = QStringLiteral("Keine Musikdatei. Siehe Bearbeiten.");
 
-    Music(Options& options, IFrmTipView& view, const Services& services);
+    Music(Options& options, IFrmTipView& view, const Paths& paths, IDialogs& dialogs,
+          IMusicService& player);
     ~Music();
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
@@ -36,7 +37,9 @@ class Music {
 
     Options& m_options;
     IFrmTipView& m_view;
-    const Services& m_services;
+    const Paths& m_paths;
+    IDialogs& m_dialogs;
+    IMusicService& m_player;
     std::function<void()> m_menüchecken;
     // The user switched the music on with the image: a file that turns out not to
     // play is reported, also when the player finds it out only later.

@@ -9,9 +9,9 @@ namespace {
 const QString ProductName = QStringLiteral("Tavelin");
 }
 
-RecentFiles::RecentFiles(Session& state, Options& options, IFrmTipView& view,
-                         const Services& services, Reading& reading)
-    : m_state(state), m_options(options), m_view(view), m_services(services), m_reading(reading) {}
+RecentFiles::RecentFiles(Session& state, Options& options, IFrmTipView& view, IDialogs& dialogs,
+                         Reading& reading)
+    : m_state(state), m_options(options), m_view(view), m_dialogs(dialogs), m_reading(reading) {}
 
 files::RecentSection RecentFiles::readSection() const {
     files::RecentSection section;
@@ -73,16 +73,16 @@ void RecentFiles::Recentindexlesen() {
     const int kind = files::verseKindOfPath(m_state.Buch);
     if (kind != 0) {
         m_options.write(Setting::Datei(kind), m_state.Buch);
-        m_state.Fensterumstellung = static_cast<qint16>(kind);
+        m_state.Fensterumstellung = static_cast<WindowKind>(kind);
     }
     m_reading.einlesen();
 }
 
 void RecentFiles::mnuRecentListelöschen_Click() {
     const files::RecentSection section = readSection();
-    const MsgAnswer answer = m_services.dialogs->messageBox(
-        files::recentClearTitle(ProductName), files::recentClearQuestion(section),
-        MsgButtons::OkCancel, MsgIcon::Question, 2);
+    const MsgAnswer answer = m_dialogs.messageBox(files::recentClearTitle(ProductName),
+                                                  files::recentClearQuestion(section),
+                                                  MsgButtons::OkCancel, MsgIcon::Question, 2);
     if (answer != MsgAnswer::Ok) return;
     for (int k = 1; k <= files::RecentSlots; ++k) {
         m_view.setMenuVisible(mnuRecent(k), false);

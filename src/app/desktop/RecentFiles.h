@@ -11,7 +11,7 @@ class Reading;
 
 class RecentFiles {
   public:
-    RecentFiles(Session& state, Options& options, IFrmTipView& view, const Services& services,
+    RecentFiles(Session& state, Options& options, IFrmTipView& view, IDialogs& dialogs,
                 Reading& reading);
 
     void RecentDateien();
@@ -31,6 +31,6 @@ class RecentFiles {
     Session& m_state;
     Options& m_options;
     IFrmTipView& m_view;
-    const Services& m_services;
+    IDialogs& m_dialogs;
     Reading& m_reading;
 };

@@ -56,24 +56,24 @@ const QStringList& sampleVerses() {
 }
 } // namespace
 
-SampleFile::SampleFile(Session& state, IFrmTipView& view, const Services& services,
+SampleFile::SampleFile(Session& state, IFrmTipView& view, const Paths& paths, IDialogs& dialogs,
                        Reading& reading)
-    : m_state(state), m_view(view), m_services(services), m_reading(reading) {}
+    : m_state(state), m_view(view), m_paths(paths), m_dialogs(dialogs), m_reading(reading) {}
 
 bool SampleFile::Beispieltexterstellen() {
     QString text;
     for (const QString& verse : sampleVerses())
         text += QStringLiteral("\r\n") + verse;
     m_view.text1().setText(text);
-    const QString path = Files::join(m_services.paths.programFolder, SampleName);
+    const QString path = Files::join(m_paths.programFolder, SampleName);
     if (Files::markedReadOnly(path)) return false;
     return m_view.text1().saveFile(path, RichTextView::PlainText);
 }
 
 void SampleFile::mnuBeispieltext_Click() {
-    const QString path = Files::join(m_services.paths.programFolder, SampleName);
+    const QString path = Files::join(m_paths.programFolder, SampleName);
     if (Files::fileExists(path)) {
-        const MsgAnswer answer = m_services.dialogs->messageBox(
+        const MsgAnswer answer = m_dialogs.messageBox(
             QStringLiteral("Tavelin"),
             SampleName + QStringLiteral(" ist schon vorhanden.\r\nDatei überschreiben?"),
             MsgButtons::OkCancel, MsgIcon::None, 2);

@@ -8,7 +8,8 @@ class Reading;
 
 class SampleFile {
   public:
-    SampleFile(Session& state, IFrmTipView& view, const Services& services, Reading& reading);
+    SampleFile(Session& state, IFrmTipView& view, const Paths& paths, IDialogs& dialogs,
+               Reading& reading);
 
     // False when the sample file could not be written; an existing one is then kept.
     bool Beispieltexterstellen();
@@ -17,6 +18,7 @@ class SampleFile {
   private:
     Session& m_state;
     IFrmTipView& m_view;
-    const Services& m_services;
+    const Paths& m_paths;
+    IDialogs& m_dialogs;
     Reading& m_reading;
 };

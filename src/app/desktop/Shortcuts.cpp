@@ -2,11 +2,11 @@
 // and the switching of the files.
 #include "app/desktop/Shortcuts.h"
 
-Shortcuts::Shortcuts(IFrmTipView& view, const Services& services)
-    : m_view(view), m_services(services) {}
+Shortcuts::Shortcuts(IFrmTipView& view, IShortcuts& shortcuts)
+    : m_view(view), m_shortcuts(shortcuts) {}
 
 void Shortcuts::Symbolchecken() {
-    IShortcuts& files = *m_services.shortcuts;
+    IShortcuts& files = m_shortcuts;
     m_view.setMenuChecked(Menu::mnuSymbolDesktop, files.exists(ShortcutPlace::Desktop));
     m_view.setMenuChecked(Menu::mnuSymbolAutostart, files.exists(ShortcutPlace::Autostart));
 }
@@ -15,9 +15,9 @@ void Shortcuts::umschalten(Menu entry, ShortcutPlace place) {
     // A file deleted by hand still has its mark: this click removes the mark only
     // (deleting the missing file fails silently), and the next one makes it anew.
     if (m_view.menuChecked(entry))
-        m_services.shortcuts->remove(place);
+        m_shortcuts.remove(place);
     else
-        m_services.shortcuts->create(place);
+        m_shortcuts.create(place);
     Symbolchecken();
 }
 
@@ -27,12 +27,4 @@ void Shortcuts::SymbolDesktopumschalten() {
 
 void Shortcuts::SymbolAutostartumschalten() {
     umschalten(Menu::mnuSymbolAutostart, ShortcutPlace::Autostart);
-}
-
-void Shortcuts::SymbolDesktoperstellen() {
-    m_services.shortcuts->create(ShortcutPlace::Desktop);
-}
-
-void Shortcuts::SymbolAutostarterstellen() {
-    m_services.shortcuts->create(ShortcutPlace::Autostart);
 }

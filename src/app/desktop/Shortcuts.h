@@ -6,7 +6,7 @@
 
 class Shortcuts {
   public:
-    Shortcuts(IFrmTipView& view, const Services& services);
+    Shortcuts(IFrmTipView& view, IShortcuts& shortcuts);
 
     // Check marks of the two entries from the presence of their files.
     void Symbolchecken();
@@ -14,12 +14,10 @@ class Shortcuts {
     // whether the file goes or comes; then the marks follow the files again.
     void SymbolDesktopumschalten();
     void SymbolAutostartumschalten();
-    void SymbolDesktoperstellen();
-    void SymbolAutostarterstellen();
 
   private:
     void umschalten(Menu entry, ShortcutPlace place);
 
     IFrmTipView& m_view;
-    const Services& m_services;
+    IShortcuts& m_shortcuts;
 };

@@ -43,16 +43,33 @@ QCursor iconCursor() {
 }
 } // namespace
 
+namespace {
+// The controls a user clicks and what each does; the rest image cmdOKA lies over the end
+// button and is that button to the user.
+struct Click {
+    QLatin1String control;
+    void (Info::*handler)();
+};
+const Click Clicks[] = {{QLatin1String("Image2"), &Info::Image2_Click},
+                        {QLatin1String("Image1"), &Info::Image1_Click},
+                        {QLatin1String("cmdOK"), &Info::cmdOK_Click}};
+
+const Click* clickOf(const QString& name) {
+    for (const Click& click : Clicks)
+        if (name == click.control) return &click;
+    return nullptr;
+}
+} // namespace
+
 bool Info::isClickable(const QString& name) {
-    return name == QLatin1String("Image2") || name == QLatin1String("Image1") ||
-           name == QLatin1String("cmdOK");
+    return clickOf(name) != nullptr;
 }
 
 Info::Info(Options& options, IFrmTipView& main, MenuState& menus, CommandQueue& commands,
-           const Services& services, QWidget* parent)
+           const Paths& paths, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      m_options(options), m_main(main), m_menus(menus), m_commands(commands), m_services(services) {
+      m_options(options), m_main(main), m_menus(menus), m_commands(commands), m_paths(paths) {
     setObjectName(QStringLiteral("Info"));
     setWindowTitle(QStringLiteral("Info"));
     setWindowIcon(svgIcon(IconPath));
@@ -90,16 +107,9 @@ Info::Info(Options& options, IFrmTipView& main, MenuState& menus, CommandQueue& 
     m_text1->setGeometry(toPixels(Text1Bounds));
     m_text1->setReadOnly(true);
 
-    const QPointer<Info> self(this);
-    const auto later = [this, self](void (Info::*handler)()) {
-        m_commands.run([self, handler] {
-            if (self) (self->*handler)();
-        });
-    };
-    connect(m_image1, &ImageControl::clicked, this, [later] { later(&Info::Image1_Click); });
-    connect(m_cmdOK, &ImageControl::clicked, this, [later] { later(&Info::cmdOK_Click); });
-    // The rest image is on top; a click on it is a click on the end button.
-    connect(m_cmdOKA, &ImageControl::clicked, this, [later] { later(&Info::cmdOK_Click); });
+    connect(m_image1, &ImageControl::clicked, this, [this] { click(QStringLiteral("Image1")); });
+    connect(m_cmdOK, &ImageControl::clicked, this, [this] { click(QStringLiteral("cmdOK")); });
+    connect(m_cmdOKA, &ImageControl::clicked, this, [this] { click(QStringLiteral("cmdOK")); });
     connect(m_image1, &ImageControl::hovered, this, [this] {
         m_cmdOKA->show();
         m_cmdOK->hide();
@@ -125,7 +135,7 @@ void Info::takeOverPictures() {
 }
 
 QString Info::buildText() const {
-    const QString folder = m_services.paths.programFolder;
+    const QString folder = m_paths.programFolder;
     const InfoFileLookup lookup = [](const QString& path) -> std::optional<InfoFileFacts> {
         if (!Files::fileExists(path)) return std::nullopt;
         const QFileInfo file(path);
@@ -137,7 +147,7 @@ QString Info::buildText() const {
     facts.major = version.majorVersion();
     facts.minor = version.minorVersion();
     facts.revision = version.microVersion();
-    facts.executablePath = m_services.paths.executablePath;
+    facts.executablePath = m_paths.executablePath;
     facts.companyName = CompanyName;
     const QString separator = QLocale().groupSeparator();
     const QChar group = separator.isEmpty() ? QChar(u'.') : separator.front();
@@ -149,18 +159,11 @@ QString Info::buildText() const {
 }
 
 bool Info::click(const QString& name) {
-    void (Info::*handler)() = nullptr;
-    if (name == QLatin1String("Image2"))
-        handler = &Info::Image2_Click;
-    else if (name == QLatin1String("Image1"))
-        handler = &Info::Image1_Click;
-    else if (name == QLatin1String("cmdOK"))
-        handler = &Info::cmdOK_Click;
-    else
-        return false;
+    const Click* click = clickOf(name);
+    if (!click) return false;
     // Like every click, it waits while a file is read; the dialog may be gone by then.
     const QPointer<Info> self(this);
-    m_commands.run([self, handler] {
+    m_commands.run([self, handler = click->handler] {
         if (self) (self->*handler)();
     });
     return true;
@@ -194,10 +197,7 @@ QMap<QString, int> Info::pictures() const {
 
 bool Info::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_image2 && event->type() == QEvent::MouseButtonRelease) {
-        const QPointer<Info> self(this);
-        m_commands.run([self] {
-            if (self) self->Image2_Click();
-        });
+        click(QStringLiteral("Image2"));
         return true;
     }
     return QDialog::eventFilter(watched, event);

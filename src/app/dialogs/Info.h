@@ -25,7 +25,7 @@ class Info : public QDialog {
     static bool isClickable(const QString& controlName);
 
     Info(Options& options, IFrmTipView& main, MenuState& menus, CommandQueue& commands,
-         const Services& services, QWidget* parent);
+         const Paths& paths, QWidget* parent);
 
     // A click on Image2, Image1 or cmdOK, as a user's; false for another name.
     bool click(const QString& controlName);
@@ -50,7 +50,7 @@ class Info : public QDialog {
     IFrmTipView& m_main;
     MenuState& m_menus;
     CommandQueue& m_commands;
-    const Services& m_services;
+    const Paths& m_paths;
 
     RichTextView* m_text1 = nullptr;
     ImageControl* m_image1 = nullptr;

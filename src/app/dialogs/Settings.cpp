@@ -7,20 +7,21 @@ namespace {
 const QString ProductName = QStringLiteral("Tavelin");
 }
 
-Settings::Settings(Session& state, Options& options, IFrmTipView& view, const Services& services,
-                   Reading& reading)
-    : m_state(state), m_options(options), m_view(view), m_services(services), m_reading(reading) {}
+Settings::Settings(Session& state, Options& options, IFrmTipView& view, IDialogs& dialogs,
+                   IWindowFrame& frame, Reading& reading)
+    : m_state(state), m_options(options), m_view(view), m_dialogs(dialogs), m_frame(frame),
+      m_reading(reading) {}
 
 void Settings::mnuStandardeinstellungen_Click() {
     const SettingPairs pairs = m_options.list(Section::Optionen);
     const QString message = settingsMessage(pairs);
     if (!settingsMessageAsks(pairs)) {
-        m_services.dialogs->messageBox(ProductName, message, MsgButtons::Ok, MsgIcon::None, 1);
+        m_dialogs.messageBox(ProductName, message, MsgButtons::Ok, MsgIcon::None, 1);
         return;
     }
     // Cancel is the default button: Enter keeps the settings.
-    if (m_services.dialogs->messageBox(ProductName, message, MsgButtons::OkCancel,
-                                       MsgIcon::Question, 2) != MsgAnswer::Ok)
+    if (m_dialogs.messageBox(ProductName, message, MsgButtons::OkCancel, MsgIcon::Question, 2) !=
+        MsgAnswer::Ok)
         return;
     m_options.deleteSection(Section::Optionen);
     m_view.setMenuChecked(Menu::mnuFensterposition, false);
@@ -40,7 +41,7 @@ void Settings::mnuFensterposition_Click() {
         return;
     }
     // The outer bounds in twips, as the start-up restores them.
-    const Rect outer = m_services.frame->outerBounds();
+    const Rect outer = m_frame.outerBounds();
     m_options.write(Setting::FensterPosLinks, QString::number(outer.left));
     m_options.write(Setting::FensterPosOben, QString::number(outer.top));
     m_options.write(Setting::FensterPosWeite, QString::number(outer.width));

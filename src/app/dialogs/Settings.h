@@ -10,8 +10,8 @@ class Reading;
 
 class Settings {
   public:
-    Settings(Session& state, Options& options, IFrmTipView& view, const Services& services,
-             Reading& reading);
+    Settings(Session& state, Options& options, IFrmTipView& view, IDialogs& dialogs,
+             IWindowFrame& frame, Reading& reading);
 
     void mnuStandardeinstellungen_Click();
     void mnuFensterposition_Click();
@@ -20,6 +20,7 @@ class Settings {
     Session& m_state;
     Options& m_options;
     IFrmTipView& m_view;
-    const Services& m_services;
+    IDialogs& m_dialogs;
+    IWindowFrame& m_frame;
     Reading& m_reading;
 };

@@ -2,7 +2,6 @@
 
 #include "app/Options.h"
 #include "app/display/VerseDisplay.h"
-#include "app/html/HtmlVersePage.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "text/FontShift.h"
@@ -15,13 +14,13 @@ namespace {
 constexpr qsizetype LongestShownText = 200000;
 } // namespace
 
-VerseDisplay::VerseDisplay(Session& state, Options& options, IFrmTipView& view,
-                           const Services& services, HtmlVersePage& htmlPage)
-    : m_state(state), m_options(options), m_view(view), m_text1(&view.text1()),
-      m_services(services), m_htmlPage(htmlPage) {}
+VerseDisplay::VerseDisplay(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
+                           std::function<void(StatusLine&)> showHtmlPage)
+    : m_state(state), m_options(options), m_view(view), m_text1(&view.text1()), m_paths(paths),
+      m_showHtmlPage(std::move(showHtmlPage)) {}
 
 QString VerseDisplay::scratchRtfPath() const {
-    return Files::join(m_services.paths.programFolder, QStringLiteral("Tavelin.rtf"));
+    return Files::join(m_paths.programFolder, QStringLiteral("Tavelin.rtf"));
 }
 
 void VerseDisplay::DisplayCurrentTip() {
@@ -30,7 +29,7 @@ void VerseDisplay::DisplayCurrentTip() {
 
     if (!m_state.Verse.isEmpty()) {
         if (m_view.checkValue() != 0) {
-            m_htmlPage.show(status);
+            m_showHtmlPage(status);
         } else {
             const QString ext = extensionName(m_state.Buch).toLower();
             if (ext == QLatin1String("txt")) {

@@ -1,17 +1,19 @@
 #pragma once
 // Showing the current verse (DisplayCurrentTip) and its text size (zoom).
+#include <functional>
+
 #include "app/FrmTipView.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "platform/Services.h"
 
 class RichTextView;
-class HtmlVersePage;
+struct StatusLine;
 
 class VerseDisplay {
   public:
-    VerseDisplay(Session& state, Options& options, IFrmTipView& view, const Services& services,
-                 HtmlVersePage& htmlPage);
+    VerseDisplay(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
+                 std::function<void(StatusLine&)> showHtmlPage);
 
     void DisplayCurrentTip();
     // Text smaller (-1) and larger (+1), each kind of file with its own setting.
@@ -25,6 +27,8 @@ class VerseDisplay {
     Options& m_options;
     IFrmTipView& m_view;
     RichTextView* m_text1;
-    const Services& m_services;
-    HtmlVersePage& m_htmlPage;
+    const Paths& m_paths;
+    // The HTML window's stretch: the page built around the verse and shown, the status
+    // line given its marks.
+    std::function<void(StatusLine&)> m_showHtmlPage;
 };

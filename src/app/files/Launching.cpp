@@ -9,8 +9,10 @@ namespace {
 const QString ProductName = QStringLiteral("Tavelin");
 }
 
-Launching::Launching(Session& state, IFrmTipView& view, const Services& services)
-    : m_state(state), m_view(view), m_services(services) {}
+Launching::Launching(Session& state, IFrmTipView& view, const Paths& paths,
+                     IProgramLauncher& launcher, IPrintDialog& printDialog)
+    : m_state(state), m_view(view), m_paths(paths), m_launcher(launcher),
+      m_printDialog(printDialog) {}
 
 QString Launching::homepageAddress() {
     return QStringLiteral("https://www.tavelin.de/");
@@ -18,7 +20,7 @@ QString Launching::homepageAddress() {
 
 void Launching::launch(files::LaunchEntry entry, const QString& target) {
     const files::LaunchResult result =
-        launchFirst(*m_services.programs, files::launchCandidates(entry, target));
+        launchFirst(m_launcher, files::launchCandidates(entry, target));
     // A successful start leaves the status bar alone.
     if (!result.ok()) m_view.setPanel1(files::launchFailedText());
 }
@@ -31,7 +33,7 @@ void Launching::launchBuch(files::LaunchEntry entry) {
 void Launching::Bildprogramm() {
     // Seitenindex counts from 1, as the navigation draws and steps it.
     const qsizetype page = m_state.Seitenindex;
-    if (!QFileInfo::exists(m_state.Bild) && m_view.browserVisible() && page >= 1 &&
+    if (!QFileInfo::exists(m_state.Bild) && m_view.visible(Control::WebBrowser1) && page >= 1 &&
         page <= m_state.Wechselseiten.size())
         m_state.Bild = m_state.Wechselseiten.at(page - 1);
     launch(files::LaunchEntry::Bild, m_state.Bild);
@@ -50,8 +52,7 @@ void Launching::mnuHomepage_Click() {
 }
 
 void Launching::mnuKatechismus_Click() {
-    const QString page =
-        m_services.paths.programFolder + QStringLiteral("/kleiner katechismus.htm");
+    const QString page = m_paths.programFolder + QStringLiteral("/kleiner katechismus.htm");
     // A missing page cannot be shown: the same status text as a failed start, without
     // handing a missing file to the desktop.
     if (!QFileInfo(page).isFile()) {
@@ -63,11 +64,11 @@ void Launching::mnuKatechismus_Click() {
 
 void Launching::mnuEMail_Click() {
     const files::MailFields fields =
-        files::mailFields(m_state.Fensterumstellung, ProductName, m_view.text1().text());
+        files::mailFields(number(m_state.Fensterumstellung), ProductName, m_view.text1().text());
     launch(files::LaunchEntry::Adresse, files::mailAddress(fields));
 }
 
 void Launching::mnuDrucken_Click() {
     // Cancelling the printer dialog prints nothing and says nothing.
-    m_services.fileDialogs->printWithDialog(m_view.picture());
+    m_printDialog.printWithDialog(m_view.picture());
 }

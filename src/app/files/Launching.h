@@ -10,7 +10,8 @@
 
 class Launching {
   public:
-    Launching(Session& state, IFrmTipView& view, const Services& services);
+    Launching(Session& state, IFrmTipView& view, const Paths& paths, IProgramLauncher& launcher,
+              IPrintDialog& printDialog);
 
     // mnuDatei1 … mnuDatei5 and mnuKopienach: the current file in a program.
     void launchBuch(files::LaunchEntry entry);
@@ -30,5 +31,7 @@ class Launching {
 
     Session& m_state;
     IFrmTipView& m_view;
-    const Services& m_services;
+    const Paths& m_paths;
+    IProgramLauncher& m_launcher;
+    IPrintDialog& m_printDialog;
 };

@@ -11,11 +11,11 @@ const QString ProductName = QStringLiteral("Tavelin");
 const QString StartFileCaption = QStringLiteral("Startdatei... ");
 } // namespace
 
-OpenCommands::OpenCommands(Session& state, Options& options, IFrmTipView& view,
-                           const Services& services, Reading& reading, RecentFiles& recent,
+OpenCommands::OpenCommands(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
+                           IDialogs& dialogs, Reading& reading, RecentFiles& recent,
                            Supplement& supplement, MenuState& menus)
-    : m_state(state), m_options(options), m_view(view), m_services(services), m_reading(reading),
-      m_recent(recent), m_supplement(supplement), m_menus(menus) {}
+    : m_state(state), m_options(options), m_view(view), m_paths(paths), m_dialogs(dialogs),
+      m_reading(reading), m_recent(recent), m_supplement(supplement), m_menus(menus) {}
 
 void OpenCommands::takeVerseFile(const QString& path) {
     const int kind = files::verseKindOfPath(path);
@@ -25,12 +25,11 @@ void OpenCommands::takeVerseFile(const QString& path) {
 }
 
 void OpenCommands::mnuÖffnen_Click() {
-    const std::optional<QString> chosen = m_services.dialogs->openFile(
-        {QStringLiteral("Öffnen"), QString(), files::openFilterString(), 1});
+    const std::optional<QString> chosen =
+        m_dialogs.openFile({QStringLiteral("Öffnen"), QString(), files::openFilterString(), 1});
     if (!chosen || chosen->isEmpty()) return;
     const QString& f = *chosen;
-    if (const auto refusal =
-            files::ownFileRefusal(f, m_services.paths.programFolder, ProductName)) {
+    if (const auto refusal = files::ownFileRefusal(f, m_paths.programFolder, ProductName)) {
         m_view.setPanel1(*refusal);
         return;
     }
@@ -49,7 +48,7 @@ void OpenCommands::mnuÖffnen_Click() {
 }
 
 void OpenCommands::mnuStartdateiwählen_Click() {
-    const std::optional<QString> chosen = m_services.dialogs->openFile(
+    const std::optional<QString> chosen = m_dialogs.openFile(
         {QStringLiteral("Startdatei wählen"), QString(), files::startFileFilterString(), 1});
     m_options.write(Setting::Startdatei, QStringLiteral("0"));
     if (!chosen) {

@@ -13,8 +13,9 @@ class MenuState;
 
 class OpenCommands {
   public:
-    OpenCommands(Session& state, Options& options, IFrmTipView& view, const Services& services,
-                 Reading& reading, RecentFiles& recent, Supplement& supplement, MenuState& menus);
+    OpenCommands(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
+                 IDialogs& dialogs, Reading& reading, RecentFiles& recent, Supplement& supplement,
+                 MenuState& menus);
 
     void mnuÖffnen_Click();
     void mnuStartdateiwählen_Click();
@@ -27,7 +28,8 @@ class OpenCommands {
     Session& m_state;
     Options& m_options;
     IFrmTipView& m_view;
-    const Services& m_services;
+    const Paths& m_paths;
+    IDialogs& m_dialogs;
     Reading& m_reading;
     RecentFiles& m_recent;
     Supplement& m_supplement;

@@ -7,7 +7,8 @@
 
 class HelpAndCopy {
   public:
-    HelpAndCopy(IFrmTipView& view, const Services& services);
+    HelpAndCopy(IFrmTipView& view, const Paths& paths, IBrowserView& browser,
+                IClipboard& clipboard);
 
     void mnuHilfe2_Click();
     void mnuKopieren_Click();
@@ -16,5 +17,7 @@ class HelpAndCopy {
     QString pagePath() const;
 
     IFrmTipView& m_view;
-    const Services& m_services;
+    const Paths& m_paths;
+    IBrowserView& m_browser;
+    IClipboard& m_clipboard;
 };

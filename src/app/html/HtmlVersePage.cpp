@@ -7,13 +7,13 @@
 #include "text/html/HtmlPage.h"
 #include "text/html/Stationery.h"
 
-HtmlVersePage::HtmlVersePage(Session& state, Options& options, const Services& services,
-                             Stationery& stationery)
-    : m_state(state), m_options(options), m_services(services), m_stationery(stationery) {}
+HtmlVersePage::HtmlVersePage(Session& state, Options& options, const Paths& paths,
+                             IBrowserView& browser, Stationery& stationery)
+    : m_state(state), m_options(options), m_paths(paths), m_browser(browser),
+      m_stationery(stationery) {}
 
 QString HtmlVersePage::pagePath() const {
-    return Files::join(m_services.paths.programFolder,
-                       html::productName() + QStringLiteral(".htm"));
+    return Files::join(m_paths.programFolder, html::productName() + QStringLiteral(".htm"));
 }
 
 void HtmlVersePage::show(StatusLine& status) {
@@ -52,7 +52,7 @@ void HtmlVersePage::show(StatusLine& status) {
     // random sequence.
     const int effect =
         html::transitionEffect(options.transition, QRandomGenerator::global()->generateDouble());
-    m_services.browser->navigate(path, effect);
+    m_browser.navigate(path, effect);
 
     status.kindLabel = input.label;
     status.zoom = options.zoomPlus;

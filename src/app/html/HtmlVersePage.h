@@ -10,7 +10,7 @@ class Stationery;
 
 class HtmlVersePage {
   public:
-    HtmlVersePage(Session& state, Options& options, const Services& services,
+    HtmlVersePage(Session& state, Options& options, const Paths& paths, IBrowserView& browser,
                   Stationery& stationery);
 
     // The HTML stretch of DisplayCurrentTip: builds, writes and shows the page, and
@@ -22,6 +22,7 @@ class HtmlVersePage {
   private:
     Session& m_state;
     Options& m_options;
-    const Services& m_services;
+    const Paths& m_paths;
+    IBrowserView& m_browser;
     Stationery& m_stationery;
 };

@@ -24,13 +24,14 @@ QStringList filesOf(const QString& folder) {
 }
 } // namespace
 
-Stationery::Stationery(Session& state, Options& options, IFrmTipView& view,
-                       const Services& services, MenuState& menus, VerseDisplay& display)
-    : m_state(state), m_options(options), m_view(view), m_services(services), m_menus(menus),
-      m_display(display) {}
+Stationery::Stationery(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
+                       IDialogs& dialogs, IRandom& random, MenuState& menus,
+                       std::function<void()> showAgain)
+    : m_state(state), m_options(options), m_view(view), m_paths(paths), m_dialogs(dialogs),
+      m_random(random), m_menus(menus), m_showAgain(std::move(showAgain)) {}
 
 void Stationery::Wechselseiteneinlesen() {
-    const QString folder = m_services.paths.programFolder;
+    const QString folder = m_paths.programFolder;
     m_state.Wechselseiten += html::stationeryPages(folder, filesOf(folder));
 }
 
@@ -41,7 +42,7 @@ void Stationery::Hintergrund() {
     choice.quickTipp = m_state.StartTipp == 0;
     // The letter is drawn only where the draw is made, so that other draws keep
     // their numbers.
-    if (choice.change > 0 && choice.quickTipp) choice.r = m_services.random->next();
+    if (choice.change > 0 && choice.quickTipp) choice.r = m_random.next();
     if (choice.change > 0 && m_state.Wechselseiten.isEmpty()) Wechselseiteneinlesen();
     choice.wechselseiten = m_state.Wechselseiten;
     choice.seitenindex = m_state.Seitenindex;
@@ -56,17 +57,17 @@ void Stationery::Hintergrund() {
 void Stationery::mnuHTMHintergrund_Click() {
     IDialogs::OpenFile dialog;
     dialog.title = DialogTitle;
-    dialog.initDir = m_services.paths.programFolder;
+    dialog.initDir = m_paths.programFolder;
     dialog.filter = DialogFilter;
     dialog.filterIndex = 1;
-    const std::optional<QString> chosen = m_services.dialogs->openFile(dialog);
+    const std::optional<QString> chosen = m_dialogs.openFile(dialog);
     if (!chosen || chosen->isEmpty()) return;
     if (!extensionName(*chosen).toLower().startsWith(QLatin1String("htm"))) return;
     m_options.write(Setting::HtmlBriefpapier, *chosen);
     m_options.write(Setting::Briefpapierwechsel, QStringLiteral("0"));
     m_menus.Menüchecken();
     Hintergrund();
-    m_display.DisplayCurrentTip();
+    m_showAgain();
 }
 
 void Stationery::mnuHTMHintergrundStandard_Click() {
@@ -74,7 +75,7 @@ void Stationery::mnuHTMHintergrundStandard_Click() {
     m_options.write(Setting::Briefpapierwechsel, QStringLiteral("0"));
     m_menus.Menüchecken();
     Hintergrund();
-    m_display.DisplayCurrentTip();
+    m_showAgain();
 }
 
 void Stationery::mnuBriefpapierwechselautom_Click() {
@@ -83,5 +84,5 @@ void Stationery::mnuBriefpapierwechselautom_Click() {
     m_view.setMenuChecked(Menu::mnuBriefpapierwechselautom, !on);
     m_menus.Menüchecken();
     Hintergrund();
-    m_display.DisplayCurrentTip();
+    m_showAgain();
 }

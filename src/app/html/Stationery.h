@@ -3,18 +3,20 @@
 // list of the program folder's stationery pages (Wechselseiteneinlesen) and the
 // commands that choose a page, return to the verse file's own look or switch the
 // automatic change.
+#include <functional>
+
 #include "app/FrmTipView.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "platform/Services.h"
 
 class MenuState;
-class VerseDisplay;
 
 class Stationery {
   public:
-    Stationery(Session& state, Options& options, IFrmTipView& view, const Services& services,
-               MenuState& menus, VerseDisplay& display);
+    Stationery(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
+               IDialogs& dialogs, IRandom& random, MenuState& menus,
+               std::function<void()> showAgain);
 
     void Hintergrund();
     void Wechselseiteneinlesen();
@@ -27,7 +29,9 @@ class Stationery {
     Session& m_state;
     Options& m_options;
     IFrmTipView& m_view;
-    const Services& m_services;
+    const Paths& m_paths;
+    IDialogs& m_dialogs;
+    IRandom& m_random;
     MenuState& m_menus;
-    VerseDisplay& m_display;
+    std::function<void()> m_showAgain; // the current verse shown again (DisplayCurrentTip)
 };

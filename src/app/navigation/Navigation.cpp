@@ -1,34 +1,32 @@
 // Random draw, steps forward and back, and the automatic advance.
 #include "app/navigation/Navigation.h"
 #include "app/Options.h"
-#include "app/display/VerseDisplay.h"
-#include "app/verses/Reading.h"
 #include "text/Steps.h"
 
 static QString positionText(const Session& s) {
     return QString::number(s.Versindex) + QLatin1Char('/') + QString::number(s.Verse.count());
 }
 
-Navigation::Navigation(Session& state, Options& options, IFrmTipView& view,
-                       const Services& services, const CommandQueue& commands, ITimer& timer1,
-                       Reading& reading, VerseDisplay& display)
-    : m_state(state), m_options(options), m_view(view), m_services(services), m_commands(commands),
-      m_timer1(timer1), m_reading(reading), m_display(display) {}
+Navigation::Navigation(Session& state, Options& options, IFrmTipView& view, IClock& clock,
+                       IRandom& random, const CommandQueue& commands, ITimer& timer1,
+                       std::function<void()> readAgain, std::function<void()> showAgain)
+    : m_state(state), m_options(options), m_view(view), m_clock(clock), m_random(random),
+      m_commands(commands), m_timer1(timer1), m_readAgain(std::move(readAgain)),
+      m_showAgain(std::move(showAgain)) {}
 
 void Navigation::Zufallsvers() {
-    m_state.Versindex =
-        static_cast<qint32>(randomIndex(m_state.Verse.count(), m_services.random->next()));
+    m_state.Versindex = static_cast<qint32>(randomIndex(m_state.Verse.count(), m_random.next()));
     m_state.Seitenindex =
-        static_cast<qint32>(randomIndex(m_state.Wechselseiten.size(), m_services.random->next()));
+        static_cast<qint32>(randomIndex(m_state.Wechselseiten.size(), m_random.next()));
     m_view.setPanel2(positionText(m_state));
-    m_display.DisplayCurrentTip();
+    m_showAgain();
 }
 
 void Navigation::cmdNextTip_Click() {
     if (m_state.StartTipp != 0)
         Zufallsvers();
     else
-        m_reading.einlesen();
+        m_readAgain();
 }
 
 void Navigation::CommandVor_Click() {
@@ -40,7 +38,7 @@ void Navigation::CommandZurück_Click() {
 
 void Navigation::stepVerse(int delta) {
     if (m_state.StartTipp == 0) {
-        m_reading.einlesen();
+        m_readAgain();
         return;
     }
     m_state.Versindex =
@@ -48,14 +46,14 @@ void Navigation::stepVerse(int delta) {
     m_state.Seitenindex =
         static_cast<qint32>(stepIndex(m_state.Seitenindex, m_state.Wechselseiten.size(), delta));
     m_view.setPanel2(positionText(m_state));
-    m_display.DisplayCurrentTip();
+    m_showAgain();
 }
 
 void Navigation::timerTick() {
     if (!m_timer1.isEnabled()) return;
     // A tick during a read is dropped: the clock is looked at again 60 ms later.
     if (m_commands.readRunning()) return;
-    const QString t = m_services.clock->now().toString(QStringLiteral("mm:ss"));
+    const QString t = m_clock.now().toString(QStringLiteral("mm:ss"));
     if (t == m_state.Uhr) return;
     m_state.Uhr = t;
     m_state.Sekunden += 1;

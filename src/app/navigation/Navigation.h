@@ -1,20 +1,19 @@
 #pragma once
 // The random draw (Zufallsvers), the steps forward and back, and the automatic
 // advance of the timer Timer1.
+#include <functional>
+
 #include "app/CommandQueue.h"
 #include "app/FrmTipView.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "platform/Services.h"
 
-class VerseDisplay;
-class Reading;
-
 class Navigation {
   public:
-    Navigation(Session& state, Options& options, IFrmTipView& view, const Services& services,
-               const CommandQueue& commands, ITimer& timer1, Reading& reading,
-               VerseDisplay& display);
+    Navigation(Session& state, Options& options, IFrmTipView& view, IClock& clock, IRandom& random,
+               const CommandQueue& commands, ITimer& timer1, std::function<void()> readAgain,
+               std::function<void()> showAgain);
 
     void Zufallsvers();
     void cmdNextTip_Click();
@@ -28,9 +27,11 @@ class Navigation {
     Session& m_state;
     Options& m_options;
     IFrmTipView& m_view;
-    const Services& m_services;
+    IClock& m_clock;
+    IRandom& m_random;
     const CommandQueue& m_commands;
     ITimer& m_timer1;
-    Reading& m_reading;
-    VerseDisplay& m_display;
+    // The file read again (einlesen), the current verse shown again (DisplayCurrentTip).
+    std::function<void()> m_readAgain;
+    std::function<void()> m_showAgain;
 };

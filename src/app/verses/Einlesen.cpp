@@ -51,9 +51,11 @@ void Reading::einlesen() {
         m_view.setPicture1Visible(true);
         if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(standard);
     };
-    if (ext() == QLatin1String("txt") || m_state.Fensterumstellung == 1) textWindow(StandardTxt);
-    if (ext() == QLatin1String("rtf") || m_state.Fensterumstellung == 2) textWindow(StandardRtf);
-    if (ext().startsWith(QLatin1String("htm")) || m_state.Fensterumstellung == 3) {
+    if (ext() == QLatin1String("txt") || m_state.Fensterumstellung == WindowKind::Text)
+        textWindow(StandardTxt);
+    if (ext() == QLatin1String("rtf") || m_state.Fensterumstellung == WindowKind::Rtf)
+        textWindow(StandardRtf);
+    if (ext().startsWith(QLatin1String("htm")) || m_state.Fensterumstellung == WindowKind::Html) {
         m_view.setCheckValue(1);
         m_state.Buch = copy;
         m_view.setBrowserVisible(true);
@@ -83,33 +85,35 @@ void Reading::einlesen() {
 }
 
 void Reading::chkLoadTipsAtStartup_Click() {
-    const auto pick = [this](qint16 kind, const QString& standard) {
-        m_state.Buch = m_options.read(Setting::Datei(kind));
+    const auto pick = [this](WindowKind kind, const QString& standard) {
+        m_state.Buch = m_options.read(Setting::Datei(number(kind)));
         if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(standard);
     };
     if (m_view.checkValue() != 0) {
-        pick(3, StandardHtm);
-        m_state.Fensterumstellung = 3;
+        pick(WindowKind::Html, StandardHtm);
+        m_state.Fensterumstellung = WindowKind::Html;
     } else if (extensionName(m_state.Buch).toLower() == QLatin1String("rtf")) {
-        pick(2, StandardRtf);
-        m_state.Fensterumstellung = 2;
+        pick(WindowKind::Rtf, StandardRtf);
+        m_state.Fensterumstellung = WindowKind::Rtf;
     } else {
-        pick(1, StandardTxt);
-        m_state.Fensterumstellung = 1;
+        pick(WindowKind::Text, StandardTxt);
+        m_state.Fensterumstellung = WindowKind::Text;
     }
     einlesen();
 }
 
-void Reading::openStandard(qint16 kind) {
-    m_state.Buch = standardFile(kind == 1 ? StandardTxt : kind == 2 ? StandardRtf : StandardHtm);
+void Reading::openStandard(WindowKind kind) {
+    m_state.Buch = standardFile(kind == WindowKind::Text  ? StandardTxt
+                                : kind == WindowKind::Rtf ? StandardRtf
+                                                          : StandardHtm);
     m_state.Fensterumstellung = kind;
     einlesen();
     // The standard HTML file comes on its original stationery.
-    if (kind == 3) m_stationery.mnuHTMHintergrundStandard_Click();
+    if (kind == WindowKind::Html) m_stationery.mnuHTMHintergrundStandard_Click();
 }
 
-void Reading::switchWindow(qint16 kind) {
-    m_state.Buch = m_options.read(Setting::Datei(kind));
+void Reading::switchWindow(WindowKind kind) {
+    m_state.Buch = m_options.read(Setting::Datei(number(kind)));
     m_state.Fensterumstellung = kind;
     einlesen();
 }

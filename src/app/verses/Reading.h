@@ -27,9 +27,9 @@ class Reading {
     void LoadTips();
 
     void chkLoadTipsAtStartup_Click();
-    // The standard verse file of a window kind: 1 text, 2 RTF, 3 HTML.
-    void openStandard(qint16 kind);
-    void switchWindow(qint16 kind);
+    // The standard verse file of a window kind.
+    void openStandard(WindowKind kind);
+    void switchWindow(WindowKind kind);
     void mnuAktualisieren_Click();
 
   private:

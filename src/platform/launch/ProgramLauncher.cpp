@@ -4,6 +4,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+bool QtProgramLauncher::programExists(const QString& name) const {
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
 bool QtProgramLauncher::start(const QStringList& command) {
     if (command.isEmpty() || command.first().isEmpty()) return false;
     const QString program = QStandardPaths::findExecutable(command.first());

@@ -9,6 +9,8 @@
 class IProgramLauncher {
   public:
     virtual ~IProgramLauncher() = default;
+    // True when a program of that name is found where start() looks for it.
+    virtual bool programExists(const QString& name) const = 0;
     // True when the program started; it is not waited for.
     virtual bool start(const QStringList& command) = 0;
 };
@@ -17,6 +19,7 @@ class QtProgramLauncher : public IProgramLauncher {
   public:
     // A program named without a folder is looked up on PATH; one that is not there, or
     // is not executable, does not start.
+    bool programExists(const QString& name) const override;
     bool start(const QStringList& command) override;
 };
 
