@@ -1,5 +1,6 @@
 // The web-engine plugin: QWebEngineView behind BrowserEngine. Linked against Qt
 // WebEngine and loaded by the browser view only when a page is first shown.
+#include <QLoggingCategory>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -41,6 +42,18 @@ class WebEngine : public BrowserEngine {
     QPointer<QWebEngineView> m_view;
     std::function<void(bool)> m_onFinished;
 };
+
+// Qt WebEngine 6.4 writes a report of its graphics set-up and start parameters at
+// every start, as information; later versions write it as debug output, which Qt
+// keeps off for its own categories unless asked for. The report is handled here as
+// those versions do: shown with the rule qt.webenginecontext.debug=true.
+QLoggingCategory::CategoryFilter g_earlierFilter = nullptr;
+
+void startReportAsDebugOutput(QLoggingCategory* category) {
+    g_earlierFilter(category);
+    if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0)
+        category->setEnabled(QtInfoMsg, category->isDebugEnabled());
+}
 
 // Whether the shared context draws with a rasteriser in software (Mesa's, as on a
 // virtual or remote display). Chromium keeps its pages off such a GL, but learns so
@@ -93,6 +106,9 @@ extern "C" Q_DECL_EXPORT BrowserEngine* tavelinCreateBrowserEngine(QWidget* pare
     static bool started = false;
     if (started) return new WebEngine(parent);
     started = true;
+    // Installing a filter applies it at once, so the earlier one is known first.
+    g_earlierFilter = QLoggingCategory::installFilter(nullptr);
+    QLoggingCategory::installFilter(startReportAsDebugOutput);
     QOpenGLContext* shared = QOpenGLContext::globalShareContext();
     QQuickWindow::setGraphicsApi(shared->isValid() ? QSGRendererInterface::OpenGL
                                                    : QSGRendererInterface::Software);
