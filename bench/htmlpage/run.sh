@@ -5,7 +5,7 @@
 # QuickTipp off, waiting for the Tavelin.htm it generates; Qt WebEngine comes from its
 # plugin) against a bare QWebEngineView (bench-htmlpage-bare) on a copy of that same
 # generated page. Runs alternate, RUNS of each after warm-up runs, under one Xvfb
-# (xcb). The ratio of the medians Tavelin / bare is the figure (goal: at most 1.5).
+# (xcb). The ratio of the medians Tavelin / bare is the figure (goal: at most 1.1).
 # Builds nothing; build bench-htmlpage-tavelin and bench-htmlpage-bare first.
 #   bench/htmlpage/run.sh [BUILD_DIR] [RUNS]
 set -euo pipefail

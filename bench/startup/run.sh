@@ -3,7 +3,7 @@
 # Tavelin's real window started on the standard TIPP_DES_TAGES.TXT of the program
 # folder, against a minimal Qt Widgets window with a text view holding a short text,
 # each RUNS times side by side in one run, under Xvfb (xcb) and with the offscreen
-# platform. The ratio Tavelin / minimal is the figure (goal: at most 1.5). Ends with a
+# platform. The ratio Tavelin / minimal is the figure (goal: at most 1.2). Ends with a
 # check that a text start does not load Qt WebEngine (its plugin waits for the HTML
 # window). Builds nothing; build bench-startup-tavelin and bench-minimal-window first.
 #   bench/startup/run.sh [BUILD_DIR] [RUNS]

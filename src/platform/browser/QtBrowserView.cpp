@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QPixmap>
 #include <QRandomGenerator>
@@ -26,6 +27,32 @@ const QString PluginName = QStringLiteral("libtavelin_webengine.so");
 constexpr int TransitionMs = 1000;
 // How long the old page waits for the new one before it goes anyway.
 constexpr int LoadWaitMs = 3000;
+} // namespace
+
+// Qt's own setter of the application-wide shared context (exported by Qt Gui).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace {
+
+// Qt WebEngine draws with a graphics context shared across the application and looks
+// for it the moment its library is loaded. Qt::AA_ShareOpenGLContexts, set before the
+// application, would make that context at start and so load the graphics driver for
+// every start, also of text files; it is made here instead, just before the web
+// engine's plugin is loaded, as the application would have made it.
+//
+// The web engine draws on a thread of its own. Where the display offers no OpenGL
+// that can be used so (an X server without GLX and EGL, a remote display), the
+// context is left unmade, so that nothing tries OpenGL and fails aloud, and the
+// plugin draws the pages in software. It is shared even so: Qt WebEngine 6.4 reads
+// the shared context's format at start without asking whether there is one.
+void shareGraphicsContext() {
+    if (QOpenGLContext::globalShareContext()) return;
+    auto* context = new QOpenGLContext(qApp);
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (QOpenGLContext::supportsThreadedOpenGL()) context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 } // namespace
 
 QStringList browserPluginCandidates() {
@@ -166,6 +193,7 @@ class QtBrowserView : public QObject, public IBrowserView {
   private:
     void ensureEngine() {
         if (m_engine || m_failed || !m_container) return;
+        shareGraphicsContext();
         const auto create = reinterpret_cast<CreateBrowserEngine>(
             resolvePlugin(browserPluginCandidates(), CreateBrowserEngineSymbol));
         if (create) m_engine.reset(create(m_container));
