@@ -98,11 +98,11 @@ o.append("|---|---:|---:|---:|---:|---:|")
 for r in of("rtf"):
     o.append(f"| {r['file']} | {r['size_mb']} | {r['entries']} | {r['tavelin_ms']} | {r['unrtf_ms']} | {r['ratio']} |")
 
-o.append("\n## HTML verse cutting on generated files (no peer)\n")
-o.append("| Kind | Characters | Verses | Median ms | ms per MB |")
+o.append("\n## HTML verse reader on generated files (no peer)\n")
+o.append("| Kind | Bytes | Verses | Median ms | ms per MB |")
 o.append("|---|---:|---:|---:|---:|")
-for r in of("htmlcut"):
-    o.append(f"| {r['kind']} | {r['chars']} | {r['verses']} | {r['median_ms']} | {r['ms_per_mb']} |")
+for r in of("htmlread"):
+    o.append(f"| {r['kind']} | {r['bytes']} | {r['verses']} | {r['median_ms']} | {r['ms_per_mb']} |")
 open(doc, "w").write("\n".join(o) + "\n")
 print(f"wrote {doc} ({len(rows)} results)")
 PY

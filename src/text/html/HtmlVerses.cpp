@@ -31,7 +31,7 @@ constexpr qint64 LooseBytes = 2 * PieceBytes;
 constexpr qint64 HardBytes = 4 * PieceBytes;
 // Elements left open (not counting those whose end tag may be left out): past
 // MaxOpen a piece is cut at the next block tag, past twice that at the next tag.
-constexpr int MaxOpen = 400;
+constexpr int MaxOpen = 128;
 // The bytes read from a device at a time.
 constexpr qint64 ReadBytes = 1 << 20;
 // The cancel is asked after so many verses.
@@ -1003,7 +1003,7 @@ class VerseWalker {
         if (m_running && visible(m_text)) {
             RawVerse verse;
             // What a browser shows: no-break spaces as blanks, none at the ends.
-            m_text.replace("\xC2\xA0", " ");
+            if (m_text.contains('\xC2')) m_text.replace("\xC2\xA0", " ");
             QByteArrayView text = m_text;
             while (!text.isEmpty() && isAsciiSpace(text.back()))
                 text.chop(1);
