@@ -388,6 +388,7 @@ class CutFinder {
                 if (isAsciiSpace(c) || c == '/' || c == '>') {
                     // The decision is taken at the tag's "<", before the tag counts.
                     const qsizetype cut = startTag(m_mark, pieceStart);
+                    m_slash = c == '/';
                     if (c == '>') {
                         tagDone();
                     } else {
@@ -410,6 +411,7 @@ class CutFinder {
                 } else if (c == '>') {
                     tagDone();
                 }
+                if (!m_quote && c != '>' && !isAsciiSpace(c)) m_slash = c == '/';
                 if (m_pos - pieceStart >= HardBytes + PieceBytes) return cutHere(m_pos, text);
                 break;
             case State::Raw:
@@ -505,6 +507,7 @@ class CutFinder {
         return cut;
     }
     void tagDone() {
+        if (xhtml && m_slash) m_raw.clear(); // "<title/>" is an empty element in XHTML
         if (!m_raw.isEmpty()) {
             m_state = State::Raw;
             m_matched = 0;
@@ -519,7 +522,12 @@ class CutFinder {
         if (isFormattingName(m_name) && m_inline > 0) --m_inline;
     }
 
+  public:
+    bool xhtml = false;
+
+  private:
     State m_state = State::Text;
+    bool m_slash = false; // the tag so far ends in "/"
     qsizetype m_pos = 0;
     qsizetype m_mark = 0;
     QByteArray m_name;
@@ -546,7 +554,48 @@ struct RawVerse {
 
 enum class Kind { Skip, Block, Inline, Unwrap, LineBreak, Rule };
 
+// What an element's own style attribute says of its display: hidden, a block, or
+// nothing of that.
+std::optional<Kind> displayOf(const GumboElement& e) {
+    const GumboAttribute* style = gumbo_get_attribute(&e.attributes, "style");
+    if (!style) return std::nullopt;
+    const QByteArrayView value(style->value);
+    qsizetype at = 0;
+    std::optional<Kind> kind;
+    while ((at = value.indexOf("display", at)) >= 0) {
+        at += 7;
+        qsizetype k = at;
+        while (k < value.size() && isAsciiSpace(value[k]))
+            ++k;
+        if (k >= value.size() || value[k] != ':') continue;
+        ++k;
+        while (k < value.size() && isAsciiSpace(value[k]))
+            ++k;
+        if (startsWithNoCase(value, k, "none"))
+            kind = Kind::Skip;
+        else if (startsWithNoCase(value, k, "block") || startsWithNoCase(value, k, "list-item") ||
+                 startsWithNoCase(value, k, "table") || startsWithNoCase(value, k, "flex") ||
+                 startsWithNoCase(value, k, "grid"))
+            kind = Kind::Block;
+        else if (startsWithNoCase(value, k, "inline"))
+            kind = Kind::Inline;
+        else
+            kind.reset();
+    }
+    return kind;
+}
+
+Kind tagKindOf(const GumboNode* node);
+
 Kind kindOf(const GumboNode* node) {
+    const Kind kind = tagKindOf(node);
+    if (kind == Kind::Skip || kind == Kind::LineBreak || kind == Kind::Rule) return kind;
+    const GumboElement& e = node->v.element;
+    if (e.tag == GUMBO_TAG_HTML || e.tag == GUMBO_TAG_BODY) return kind;
+    return displayOf(e).value_or(kind);
+}
+
+Kind tagKindOf(const GumboNode* node) {
     const GumboElement& e = node->v.element;
     if (e.tag_namespace != GUMBO_NAMESPACE_HTML) return Kind::Skip;
     switch (e.tag) {
@@ -578,6 +627,7 @@ Kind kindOf(const GumboNode* node) {
     case GUMBO_TAG_SOURCE:
     case GUMBO_TAG_TRACK:
     case GUMBO_TAG_BGSOUND:
+    case GUMBO_TAG_BASEFONT:
     case GUMBO_TAG_COLGROUP:
     case GUMBO_TAG_COL:
     case GUMBO_TAG_FRAMESET:
@@ -788,6 +838,7 @@ class VerseWalker {
                 continue;
             }
             const auto* child = static_cast<const GumboNode*>(children->data[top.next++]);
+            if (closedDetails(top.node) && !isSummary(child)) continue; // hidden
             if (child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) {
                 if (enter(child)) stack.push_back(Step{child, 0});
             } else {
@@ -809,6 +860,15 @@ class VerseWalker {
         std::vector<Open> inlines; // inline elements open inside this block
         bool keepSpace;
     };
+
+    // A <details> element shows only its summary until it is opened.
+    static bool closedDetails(const GumboNode* n) {
+        return n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == GUMBO_TAG_DETAILS &&
+               !gumbo_get_attribute(&n->v.element.attributes, "open");
+    }
+    static bool isSummary(const GumboNode* n) {
+        return n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == GUMBO_TAG_SUMMARY;
+    }
 
     static const GumboVector* childrenOf(const GumboNode* n) {
         if (n->type == GUMBO_NODE_DOCUMENT) return &n->v.document.children;
@@ -1080,6 +1140,61 @@ bool versesOfPiece(QByteArrayView text, bool wantHtml,
     return walker.walk(parsed.output->document);
 }
 
+// An XHTML file (as LibreOffice writes it): a browser reads it as XML, where
+// "<title/>" is an empty title; an HTML parser would take all that follows for the
+// title's text.
+bool looksLikeXhtml(QByteArrayView text) {
+    const QByteArrayView head = text.first(std::min<qsizetype>(text.size(), 1024));
+    qsizetype at = 0;
+    while (at < head.size() && isAsciiSpace(head[at]))
+        ++at;
+    return startsWithNoCase(head, at, "<?xml") || head.contains("http://www.w3.org/1999/xhtml");
+}
+
+// The raw text elements written "<name/>", each with a void element's name of the same
+// length instead (one that gives no text), so that the file's offsets stay.
+struct RawRename {
+    const char* raw;
+    const char* instead;
+};
+constexpr RawRename RawRenames[] = {
+    {"title", "embed"},       {"style", "embed"},       {"script", "source"},
+    {"iframe", "source"},     {"textarea", "basefont"}, {"noscript", "basefont"},
+    {"noframes", "basefont"}, {"noembed", "bgsound"},   {"xmp", "wbr"}};
+// Calls `found` with the offset of the name of each "<raw .../>" in `text`.
+template <typename F> void forEachSelfClosingRawText(QByteArrayView text, F&& found) {
+    for (qsizetype lt = text.indexOf('<'); lt >= 0; lt = text.indexOf('<', lt + 1)) {
+        for (const RawRename& r : RawRenames) {
+            const qsizetype n = qsizetype(std::strlen(r.raw));
+            if (!startsWithNoCase(text, lt + 1, r.raw)) continue;
+            if (lt + 1 + n >= text.size()) break;
+            const char after = text[lt + 1 + n];
+            if (!isAsciiSpace(after) && after != '/' && after != '>') break;
+            char quote = 0;
+            qsizetype k = lt + 1 + n;
+            while (k < text.size() && (quote || text[k] != '>')) {
+                if (quote && text[k] == quote)
+                    quote = 0;
+                else if (!quote && (text[k] == '"' || text[k] == '\''))
+                    quote = text[k];
+                ++k;
+            }
+            if (k < text.size() && text[k - 1] == '/') found(lt + 1, r);
+            break;
+        }
+    }
+}
+bool hasSelfClosingRawText(QByteArrayView text) {
+    bool any = false;
+    forEachSelfClosingRawText(text, [&](qsizetype, const RawRename&) { any = true; });
+    return any;
+}
+void emptySelfClosingRawText(QByteArray& text) {
+    forEachSelfClosingRawText(QByteArray(text), [&](qsizetype at, const RawRename& r) {
+        std::memcpy(text.data() + at, r.instead, std::strlen(r.instead));
+    });
+}
+
 // The verses of a file, piece by piece. `read` gives the next bytes of the file
 // (empty at its end). Offsets in the verses are file offsets.
 struct PieceReader {
@@ -1093,6 +1208,8 @@ struct PieceReader {
     int run(qint64 skip) {
         WorkText work(encoding);
         CutFinder cuts;
+        bool xhtml = false;
+        bool looked = false;
         qint64 fileAt = 0;
         bool atEnd = false;
         QByteArray prefix; // a reopener put in front of the next piece
@@ -1100,8 +1217,9 @@ struct PieceReader {
             QByteArray own;
             QByteArrayView text = work.text().first(length);
             const qsizetype shift = prefix.size();
-            if (shift) {
+            if (shift || (xhtml && hasSelfClosingRawText(text))) {
                 own = prefix + text.toByteArray();
+                if (xhtml) emptySelfClosingRawText(own);
                 text = own;
             }
             const bool go = versesOfPiece(text, wantHtml, [&](const RawVerse& v) {
@@ -1129,6 +1247,10 @@ struct PieceReader {
                         from = qsizetype(std::min<qint64>(skip - fileAt, bytes.size()));
                     work.feed(bytes.sliced(from), fileAt + from);
                     fileAt += bytes.size();
+                }
+                if (!looked && (work.size() >= 1024 || atEnd)) {
+                    looked = true;
+                    xhtml = cuts.xhtml = looksLikeXhtml(work.text());
                 }
                 work.setEnd(fileAt);
             }
