@@ -26,7 +26,7 @@ TAVELIN_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev xvfb xauth unrtf
     desktop-file-utils zip p7zip-full poppler-utils
     appstream dpkg-dev file x11-utils)
 # To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
-TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth)
+TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth libxml2-utils)
 
 # The program's build as run.sh configures it: no tests, no driver, no benchmarks.
 TAVELIN_PROGRAM_CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
