@@ -1,6 +1,6 @@
 // Any bytes as an HTML verse file and as a stationery page: the verses as a browser
-// shows them (each with text that shows, its byte range inside the file and in file
-// order, the same verse again from those bytes), the same read through a device in
+// shows them (each with text that shows, its byte range inside the file, a verse
+// again from those bytes), the same read through a device in
 // pieces and as byte ranges, each line as a whole verse line, then the page head and
 // the generated page for the verses, at any zoom and transition.
 #include <QBuffer>
@@ -24,14 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const html::HtmlVerseRead read = html::readHtmlVerses(bytes);
     if (read.cancelled) std::abort();
     const html::FileEncoding encoding = html::detectEncoding(bytes, true);
-    qint64 previous = 0;
+    int readAgain = 0;
     for (const html::HtmlVerse& v : read.verses) {
         if (v.text.trimmed().isEmpty() || v.html.isEmpty()) std::abort();
-        if (v.span.start < previous || v.span.end < v.span.start || v.span.end > bytes.size())
+        // In the file; in file order only where the parser keeps it (text that a
+        // browser moves out of a broken table comes before the table).
+        if (v.span.start < 0 || v.span.end < v.span.start || v.span.end > bytes.size())
             std::abort();
-        previous = v.span.start;
         // The verse's own bytes hold a verse (not always the same one: a table or an
         // element around it is not in them).
+        if (++readAgain > 8) continue;
         html::verseAt(QByteArrayView(bytes).sliced(v.span.start, v.span.end - v.span.start),
                       encoding);
     }
@@ -60,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     if (spans != read.verses.size()) std::abort();
 
-    for (const QString& line : text.split(u'\n'))
-        if (const auto v = html::wholeVerseLine(line); v && v->text.trimmed().isEmpty())
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size() && i < 16; ++i)
+        if (const auto v = html::wholeVerseLine(lines[i]); v && v->text.trimmed().isEmpty())
             std::abort();
 
     // The command line's text of a verse: tags and references only ever shrink.

@@ -255,12 +255,11 @@ TEST(HtmlScan, StopsAndCancels) {
     EXPECT_EQ(asked, 2);
 
     // Asked with the verses found so far; the verses found until the cancel stay.
-    int steps = 0;
     qsizetype last = 0;
     const HtmlVerseRead read = readHtmlVerses(file, [&](qsizetype count) {
         EXPECT_GE(count, last);
         last = count;
-        return ++steps < 3;
+        return count == 0;
     });
     EXPECT_TRUE(read.cancelled);
     EXPECT_GT(last, 0);

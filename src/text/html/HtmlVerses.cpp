@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <memory>
 
 #include "text/Encoding.h"
@@ -1030,6 +1032,8 @@ class VerseWalker {
         m_htmlSpace = false;
     }
 
+    // Whether anything shows: not white space of any kind, no-break spaces, soft
+    // hyphens, zero-width spaces and joiners or byte-order marks.
     static bool visible(QByteArrayView text) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const uchar c = uchar(text[i]);
@@ -1037,23 +1041,15 @@ class VerseWalker {
                 if (!isAsciiSpace(char(c))) return true;
                 continue;
             }
-            // No-break space, soft hyphen, zero-width spaces and joiners, the BOM.
-            if (c == 0xC2 && i + 1 < text.size() &&
-                (uchar(text[i + 1]) == 0xA0 || uchar(text[i + 1]) == 0xAD)) {
-                ++i;
+            const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+            char32_t cp = more == 3 ? c & 0x07 : more == 2 ? c & 0x0F : c & 0x1F;
+            for (int k = 1; k <= more && i + k < text.size(); ++k)
+                cp = (cp << 6) | (uchar(text[i + k]) & 0x3F);
+            i += more;
+            if (QChar::isSpace(cp) || cp == 0xAD || (cp >= 0x200B && cp <= 0x200D) ||
+                cp == 0x2060 || cp == 0xFEFF)
                 continue;
-            }
-            if (c == 0xE2 && i + 2 < text.size() && uchar(text[i + 1]) == 0x80 &&
-                uchar(text[i + 2]) >= 0x8B && uchar(text[i + 2]) <= 0x8D) {
-                i += 2;
-                continue;
-            }
-            if (c == 0xEF && i + 2 < text.size() && uchar(text[i + 1]) == 0xBB &&
-                uchar(text[i + 2]) == 0xBF) {
-                i += 2;
-                continue;
-            }
-            if (c >= 0xC0) return true;
+            return true;
         }
         return false;
     }
@@ -1197,12 +1193,75 @@ void emptySelfClosingRawText(QByteArray& text) {
 
 // The verses of a file, piece by piece. `read` gives the next bytes of the file
 // (empty at its end). Offsets in the verses are file offsets.
+// The verses of one piece, gathered (on a worker thread) to be handed over later in
+// file order: their HTML and text one after the other in one block, offsets still the
+// piece's.
+struct PieceVerses {
+    struct Verse {
+        qsizetype html, htmlLength, text, textLength;
+        qint64 start, end;
+    };
+    QByteArray bytes;
+    std::vector<Verse> verses;
+};
+PieceVerses gatherVerses(const QByteArray& text, bool wantHtml) {
+    PieceVerses out;
+    const std::function<bool(const RawVerse&)> each = [&](const RawVerse& v) {
+        const qsizetype html = out.bytes.size();
+        out.bytes.append(v.html);
+        const qsizetype textAt = out.bytes.size();
+        out.bytes.append(v.text);
+        out.verses.push_back({html, v.html.size(), textAt, v.text.size(), v.start, v.end});
+        return true;
+    };
+    versesOfPiece(text, wantHtml, each);
+    return out;
+}
+
+// Where the bytes of a piece came from in the file.
+struct PieceMap {
+    bool identity; // UTF-8: the file's own bytes from `base` on
+    qint64 base;
+    std::vector<qint64> from; // otherwise: the file offset of each byte
+    qint64 end;               // the file offset after the piece
+    qsizetype shift;          // bytes put in front of the piece (a reopener)
+    qsizetype length;
+    qint64 at(qint64 offset) const {
+        const qsizetype i = std::clamp<qsizetype>(qsizetype(offset) - shift, 0, length);
+        if (i >= length) return end;
+        return identity ? base + i : from[size_t(i)];
+    }
+};
+
+// The verses of a file, piece by piece. `read` gives the next bytes of the file
+// (empty at its end). Offsets in the verses are file offsets. Two pieces are parsed
+// at a time on worker threads while the verses of the pieces before are handed over
+// here, in file order.
 struct PieceReader {
     FileEncoding encoding;
     bool wantHtml;
     std::function<QByteArrayView()> read;
     const std::function<bool(const RawVerse&)>* onVerse;
     std::function<bool(qint64)> stillWanted; // with the bytes read so far
+
+    static constexpr size_t InFlight = 2;
+
+    struct Job {
+        PieceMap map;
+        std::future<PieceVerses> verses;
+    };
+
+    bool deliver(const PieceMap& map, const PieceVerses& found) {
+        for (const PieceVerses::Verse& v : found.verses) {
+            RawVerse mapped;
+            mapped.html = QByteArrayView(found.bytes).sliced(v.html, v.htmlLength);
+            mapped.text = QByteArrayView(found.bytes).sliced(v.text, v.textLength);
+            mapped.start = map.at(v.start);
+            mapped.end = std::max(map.at(v.end), mapped.start);
+            if (!(*onVerse)(mapped)) return false;
+        }
+        return true;
+    }
 
     // 1 done, 0 stopped by the receiver, -1 cancelled
     int run(qint64 skip) {
@@ -1213,27 +1272,34 @@ struct PieceReader {
         qint64 fileAt = 0;
         bool atEnd = false;
         QByteArray prefix; // a reopener put in front of the next piece
-        auto parsePiece = [&](qsizetype length) -> bool {
-            QByteArray own;
-            QByteArrayView text = work.text().first(length);
-            const qsizetype shift = prefix.size();
-            if (shift || (xhtml && hasSelfClosingRawText(text))) {
-                own = prefix + text.toByteArray();
-                if (xhtml) emptySelfClosingRawText(own);
-                text = own;
-            }
-            const bool go = versesOfPiece(text, wantHtml, [&](const RawVerse& v) {
-                RawVerse mapped = v;
-                const qsizetype s = std::clamp<qsizetype>(qsizetype(v.start) - shift, 0, length);
-                const qsizetype e = std::clamp<qsizetype>(qsizetype(v.end) - shift, s, length);
-                mapped.start = work.fileOffset(s);
-                mapped.end = e >= length ? work.fileOffset(length) : work.fileOffset(e);
-                return (*onVerse)(mapped);
-            });
+        std::deque<Job> jobs;
+        // The oldest piece's verses handed over.
+        const auto deliverOldest = [&]() -> bool {
+            Job job = std::move(jobs.front());
+            jobs.pop_front();
+            return deliver(job.map, job.verses.get());
+        };
+        const auto takePiece = [&](qsizetype length) {
+            QByteArray text = prefix + work.text().first(length).toByteArray();
+            if (xhtml && hasSelfClosingRawText(text)) emptySelfClosingRawText(text);
+            PieceMap map{encoding == FileEncoding::Utf8, work.fileOffset(0), {},
+                         work.fileOffset(length),        prefix.size(),      length};
+            if (!map.identity)
+                for (qsizetype i = 0; i < length; ++i)
+                    map.from.push_back(work.fileOffset(i));
             prefix = cuts.reopener();
             work.drop(length);
             cuts.shift(length);
-            return go;
+            return std::make_pair(std::move(text), std::move(map));
+        };
+        const auto parsePiece = [&](qsizetype length, bool last) -> bool {
+            auto [text, map] = takePiece(length);
+            if (last && jobs.empty()) return deliver(map, gatherVerses(text, wantHtml));
+            jobs.push_back(Job{std::move(map), std::async(std::launch::async, gatherVerses,
+                                                          std::move(text), wantHtml)});
+            while (jobs.size() > (last ? 0 : InFlight - 1))
+                if (!deliverOldest()) return false;
+            return true;
         };
         while (true) {
             if (!atEnd) {
@@ -1257,11 +1323,13 @@ struct PieceReader {
             for (;;) {
                 const qsizetype cut = cuts.next(work.text(), 0);
                 if (cut <= 0) break;
-                if (!parsePiece(cut)) return 0;
+                if (!parsePiece(cut, false)) return 0;
                 if (stillWanted && !stillWanted(fileAt)) return -1;
             }
             if (atEnd) {
-                if (work.size() > 0 && !parsePiece(work.size())) return 0;
+                if (work.size() > 0 && !parsePiece(work.size(), true)) return 0;
+                while (!jobs.empty())
+                    if (!deliverOldest()) return 0;
                 return 1;
             }
             if (stillWanted && !stillWanted(fileAt)) return -1;

@@ -58,7 +58,8 @@ struct HtmlVerseUtf8 {
 bool forEachHtmlVerse(QIODevice& file, const std::function<bool(const HtmlVerseUtf8&)>& onVerse,
                       const std::function<bool(qint64)>& stillWanted = {});
 
-// The byte ranges of the verses of a file of any size, in file order, read from
+// The byte ranges of the verses of a file of any size, in file order (but for text
+// that the parser moves, as browsers do, out of a broken table to before it), read from
 // `file` in pieces (memory stays bounded). `onVerse` returning false stops the scan;
 // `stillWanted` is asked now and then with the bytes read so far, false cancels.
 // Returns false when cancelled or stopped.
