@@ -9,7 +9,8 @@
 # The HTML window's browser view is Qt WebEngine (loaded from a plugin of the program
 # only when a page is shown); at run time it needs its helper process and its
 # resources, named here although qt6-webengine-dev pulls them in.
-TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++
+# HTML verse files are parsed by gumbo (libgumbo-dev, found through pkg-config).
+TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgumbo-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev libarchive-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation fonts-dejavu-core
@@ -25,7 +26,7 @@ TAVELIN_TEST_PACKAGES=(libgtest-dev clang clang-format libclang-rt-14-dev xvfb x
     desktop-file-utils zip p7zip-full poppler-utils
     appstream dpkg-dev file x11-utils)
 # To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
-TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth)
+TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth libxml2-utils)
 
 # The program's build as run.sh configures it: no tests, no driver, no benchmarks.
 TAVELIN_PROGRAM_CMAKE_ARGS=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -71,7 +71,7 @@ o.append("\n## Full verse list: command to verse painted (window) or the read al
 o.append("Peer: `shuf -n 1` on the same file. Goals: ratio at most 1.5, peak memory at most 3 times the file.\n")
 o.append("| Path | File | MB | Entries | Tavelin ms | shuf ms | Ratio | Peak MB | Peak / size |")
 o.append("|---|---|---:|---:|---:|---:|---:|---:|---:|")
-for r in of("fullread"):
+for r in of("fullread", peer="shuf"):
     o.append(f"| {r.get('mode','')} | {r.get('file','')} | {float(r.get('size_mb',0)):.1f} | {r.get('lines','')} "
              f"| {float(r.get('read_ms',0)):.1f} | {float(r.get('shuf_ms',0)):.1f} | {float(r.get('ratio',0)):.2f} "
              f"| {float(r.get('peak_rss_mb',0)):.1f} | {float(r.get('peak_over_size',0)):.2f} |")
@@ -98,11 +98,19 @@ o.append("|---|---:|---:|---:|---:|---:|")
 for r in of("rtf"):
     o.append(f"| {r['file']} | {r['size_mb']} | {r['entries']} | {r['tavelin_ms']} | {r['unrtf_ms']} | {r['ratio']} |")
 
-o.append("\n## HTML verse cutting on generated files (no peer)\n")
-o.append("| Kind | Characters | Verses | Median ms | ms per MB |")
+o.append("\n## HTML full verse list in the shown window: command to verse painted\n")
+o.append("Peer: `xmllint --html --noout` on the same file. Goals: ratio at most 1.5, peak memory at most 4 times the file.\n")
+o.append("| File | MB | Entries | Tavelin ms | xmllint ms | Ratio | Peak MB | Peak / size |")
+o.append("|---|---:|---:|---:|---:|---:|---:|---:|")
+for r in of("fullread", peer="xmllint"):
+    o.append(f"| {r['file']} | {float(r['size_mb']):.1f} | {r['lines']} | {float(r['read_ms']):.1f} "
+             f"| {float(r['shuf_ms']):.1f} | {float(r['ratio']):.2f} | {float(r['peak_rss_mb']):.1f} "
+             f"| {float(r['peak_over_size']):.2f} |")
+o.append("\n## HTML verse reader on generated files (no peer)\n")
+o.append("| Kind | Bytes | Verses | Median ms | ms per MB |")
 o.append("|---|---:|---:|---:|---:|")
-for r in of("htmlcut"):
-    o.append(f"| {r['kind']} | {r['chars']} | {r['verses']} | {r['median_ms']} | {r['ms_per_mb']} |")
+for r in of("htmlread"):
+    o.append(f"| {r['kind']} | {r['bytes']} | {r['verses']} | {r['median_ms']} | {r['ms_per_mb']} |")
 open(doc, "w").write("\n".join(o) + "\n")
 print(f"wrote {doc} ({len(rows)} results)")
 PY

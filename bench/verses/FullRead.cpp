@@ -5,6 +5,7 @@
 //                                              real services, SHOWN (run under Xvfb with
 //                                              xcb): from the command (einlesen) to the
 //                                              verse painted, against `shuf -n 1 FILE`
+//                                              (an HTML file: `xmllint --html --noout`)
 //   bench-verses-fullread quicktipp A B [reps] QuickTipp mode in the same shown window,
 //                                              alternating file A and file B (a file
 //                                              with LF lines and the same with CR LF)
@@ -91,16 +92,27 @@ template <typename Command> double commandToScreen(Command&& command, PaintWatch
     return watch.painted ? ms : -1;
 }
 
+bool isHtml(const char* path) {
+    const QString suffix = QFileInfo(QString::fromLocal8Bit(path)).suffix().toLower();
+    return suffix.startsWith(QStringLiteral("htm"));
+}
+
+// The peer of a read: `shuf -n 1 FILE`, for an HTML file `xmllint --html --noout FILE`
+// (libxml2's HTML parser over the whole file).
 double runShuf(const char* path) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     char shuf[] = "shuf", n[] = "-n", one[] = "1";
-    char* args[] = {shuf, n, one, const_cast<char*>(path), nullptr};
+    char xmllint[] = "xmllint", html[] = "--html", noout[] = "--noout";
+    char* shufArgs[] = {shuf, n, one, const_cast<char*>(path), nullptr};
+    char* xmllintArgs[] = {xmllint, html, noout, const_cast<char*>(path), nullptr};
+    char** args = isHtml(path) ? xmllintArgs : shufArgs;
     double ms = 0;
     pid_t pid = 0;
     const auto t0 = Clock::now();
-    if (posix_spawnp(&pid, "shuf", &actions, nullptr, args, environ) == 0) {
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args, environ) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         ms = msSince(t0);
@@ -130,10 +142,11 @@ void printCommon(const char* mode, const char* path, qsizetype lines, double rea
                  const std::vector<double>& shufMs, double baseRss) {
     const double sizeMb = static_cast<double>(QFileInfo(QString::fromLocal8Bit(path)).size()) / 1e6;
     const double shuf = median(shufMs);
-    std::printf("RESULT bench=fullread mode=%s file=%s size_mb=%.2f lines=%lld read_ms=%.1f "
-                "ms_per_mb=%.2f shuf_ms=%.1f ratio=%.2f peak_rss_mb=%.1f base_rss_mb=%.1f "
-                "peak_over_size=%.2f growth_over_size=%.2f",
-                mode, QFileInfo(QString::fromLocal8Bit(path)).fileName().toLocal8Bit().constData(),
+    std::printf("RESULT bench=fullread mode=%s peer=%s file=%s size_mb=%.2f lines=%lld "
+                "read_ms=%.1f ms_per_mb=%.2f shuf_ms=%.1f ratio=%.2f peak_rss_mb=%.1f "
+                "base_rss_mb=%.1f peak_over_size=%.2f growth_over_size=%.2f",
+                mode, isHtml(path) ? "xmllint" : "shuf",
+                QFileInfo(QString::fromLocal8Bit(path)).fileName().toLocal8Bit().constData(),
                 sizeMb, static_cast<long long>(lines), readMs, readMs / sizeMb, shuf,
                 shuf > 0 ? readMs / shuf : 0, maxRssMb(), baseRss, maxRssMb() / sizeMb,
                 (maxRssMb() - baseRss) / sizeMb);

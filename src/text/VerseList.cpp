@@ -6,6 +6,7 @@ QString VerseList::at(qint64 index) const {
     if (!contains(index)) return QString();
     const Entry& e = m_entries[static_cast<size_t>(index - 1)];
     if (e.length < 0) return m_strings[static_cast<size_t>(e.start)];
+    if (e.buffer == Utf8Block) return QString::fromUtf8(m_utf8.constData() + e.start, e.length);
     const Buffer& b = m_buffers[static_cast<size_t>(e.buffer)];
     const QByteArrayView bytes(b.bytes->constData() + e.start, e.length);
     return b.utf8 ? QString::fromUtf8(bytes) : Encoding::fromWindows1252(bytes);
@@ -15,12 +16,18 @@ void VerseList::clear() {
     m_entries.clear();
     m_buffers.clear();
     m_strings.clear();
+    m_utf8 = QByteArray();
     m_entries.shrink_to_fit();
 }
 
 void VerseList::append(const QString& entry) {
     m_strings.push_back(entry);
     m_entries.push_back(Entry{static_cast<qint64>(m_strings.size() - 1), -1, -1});
+}
+
+void VerseList::appendUtf8(QByteArrayView entry) {
+    m_entries.push_back(Entry{m_utf8.size(), entry.size(), Utf8Block});
+    m_utf8.append(entry);
 }
 
 int VerseList::addBuffer(std::shared_ptr<const QByteArray> bytes, bool utf8) {

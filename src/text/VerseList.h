@@ -5,6 +5,7 @@
 // file's bytes once and where each line starts, and decodes an entry when it is used.
 // A 100 MB file thus costs about its own size in memory, not three times over.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -20,6 +21,9 @@ class VerseList {
 
     void clear();
     void append(const QString& entry);
+    // An entry given as UTF-8: kept as such, in one block with the others, and
+    // decoded when used (half the memory of a string for most verses).
+    void appendUtf8(QByteArrayView entry);
     // Lines of a byte buffer: the buffer is shared, entries are decoded on use, as
     // UTF-8 when `utf8` is set, otherwise as Windows-1252.
     int addBuffer(std::shared_ptr<const QByteArray> bytes, bool utf8);
@@ -31,8 +35,9 @@ class VerseList {
     struct Entry {
         qint64 start;  // byte offset in its buffer, or index into m_strings
         qint64 length; // -1 for a string entry
-        int buffer;
+        int buffer;    // Utf8Block for an entry in m_utf8
     };
+    static constexpr int Utf8Block = -2;
     struct Buffer {
         std::shared_ptr<const QByteArray> bytes;
         bool utf8;
@@ -40,4 +45,5 @@ class VerseList {
     std::vector<Entry> m_entries;
     std::vector<Buffer> m_buffers;
     std::vector<QString> m_strings;
+    QByteArray m_utf8; // the UTF-8 entries one after the other
 };

@@ -72,7 +72,9 @@ TEST_F(HtmlWindowTest, WithoutThePluginTheWindowSaysSo) {
         program->window().findChild<QWidget*>(QStringLiteral("WebBrowser1Message"));
     ASSERT_NE(message, nullptr);
     EXPECT_FALSE(message->isHidden());
-    EXPECT_EQ(program->session().Verse.count(), 2);
+    // The file's one paragraph, its Windows-1252 letters decoded.
+    EXPECT_EQ(program->session().Verse.count(), 1);
+    EXPECT_EQ(program->session().Verse.at(1), QStringLiteral("<p>Grüß Gott, Vers eins</p>"));
 }
 
 } // namespace

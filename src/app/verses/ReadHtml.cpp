@@ -1,5 +1,5 @@
-// Reading an HTML verse file: the body cut into verses (full list), or one line with a
-// font tag drawn at random (QuickTipp). The stationery is chosen after the read.
+// Reading an HTML verse file: every verse as a browser shows it (full list), or one
+// line with a font tag drawn at random (QuickTipp). The stationery is chosen after the read.
 #include <QFile>
 #include <QFileInfo>
 
@@ -8,12 +8,7 @@
 #include "text/Encoding.h"
 #include "text/LineReader.h"
 #include "text/html/HtmlCut.h"
-
-namespace {
-// Inside one long line the cancel is asked every few cuts; events run only every so
-// many of those asks, as between lines.
-constexpr int AsksPerEventRun = 50;
-} // namespace
+#include "text/html/HtmlVerses.h"
 
 bool Reading::readHtml() {
     m_state.DateiAnfang.clear();
@@ -32,31 +27,30 @@ bool Reading::readHtml() {
         if (draw.cancelled) return false;
         if (draw.verse) m_state.Verse.append(*draw.verse);
     } else {
+        // The file is parsed as a browser parses it, in pieces, and each verse goes
+        // into the list as it is found.
         QFile file(m_state.Buch);
         if (!QFileInfo(m_state.Buch).isFile() || !file.open(QIODevice::ReadOnly)) return true;
-        const QString text = Encoding::decodeText(file.readAll());
-        file.close();
-        int asks = 0;
-        qsizetype cut = 0; // verses cut so far, as panel 2 shows them
-        const html::HtmlFullRead read = html::readHtmlVerses(text, [&](qsizetype count) {
-            if (count >= 0) {
-                cut = count;
-                m_view.setPanel2Count(cut);
-                return readStep(cut);
-            }
-            // Inside a long line: no read step, only Esc.
-            if (++asks >= AsksPerEventRun) {
-                asks = 0;
-                m_services.events->processEvents();
-            }
-            if (m_state.SearchFlag != 0) return true;
-            reportCancel(cut);
+        // A read step after every verse, as after every line of a text file, and
+        // between the pieces of the file.
+        bool cancelled = false;
+        const auto step = [&] {
+            m_view.setPanel2Count(m_state.Verse.count());
+            if (readStep(m_state.Verse.count())) return true;
+            cancelled = true;
             return false;
-        });
-        for (const QString& verse : read.verses)
-            m_state.Verse.append(verse);
-        if (read.cancelled) return false;
-        m_state.DateiEnde = read.dateiEnde;
+        };
+        const bool whole = html::forEachHtmlVerse(
+            file,
+            [&](const html::HtmlVerseUtf8& verse) {
+                m_state.Verse.appendUtf8(verse.html);
+                return step();
+            },
+            [&](qint64) { return step(); });
+        file.close();
+        if (cancelled) return false;
+        // The browser closes the body at the end of the file, whatever the file wrote.
+        if (whole) m_state.DateiEnde = QStringLiteral("</body>\r\n</html>");
         m_view.setPanel2(QString::number(m_state.Verse.count()));
     }
     m_stationery.Hintergrund();

@@ -46,7 +46,20 @@ struct HtmlVerseRead {
 HtmlVerseRead readHtmlVerses(QByteArrayView file,
                              const std::function<bool(qsizetype)>& stillWanted = {});
 
-// The byte ranges of the verses of a file of any size, in file order, read from
+// Every verse of a file read from `file` in pieces (memory stays bounded), handed
+// over as it is found, its HTML and text in UTF-8 (valid only during the call).
+// `onVerse` returning false stops the read; `stillWanted` is asked between pieces with
+// the bytes read so far, false cancels. Returns true when the whole file was read.
+struct HtmlVerseUtf8 {
+    QByteArrayView html;
+    QByteArrayView text;
+    VerseSpan span;
+};
+bool forEachHtmlVerse(QIODevice& file, const std::function<bool(const HtmlVerseUtf8&)>& onVerse,
+                      const std::function<bool(qint64)>& stillWanted = {});
+
+// The byte ranges of the verses of a file of any size, in file order (but for text
+// that the parser moves, as browsers do, out of a broken table to before it), read from
 // `file` in pieces (memory stays bounded). `onVerse` returning false stops the scan;
 // `stillWanted` is asked now and then with the bytes read so far, false cancels.
 // Returns false when cancelled or stopped.
