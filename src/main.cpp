@@ -41,10 +41,12 @@ int answerWithoutWindow(const cli::Request& request, int argc, char* argv[]) {
     case cli::Action::Verse: {
         const Paths paths = realPaths();
         SettingsStore store(paths.configFolder);
-        const cli::VerseOutput verse = cli::verse(request.file, paths.programFolder, store, [] {
-            // 24 random bits: every float in [0, 1), never 1.
-            return static_cast<float>(QRandomGenerator::global()->generate() >> 8) / 16777216.0f;
-        });
+        const cli::VerseOutput verse =
+            cli::verse(request.file, paths.programFolder, paths.cacheFolder, store, [] {
+                // 24 random bits: every float in [0, 1), never 1.
+                return static_cast<float>(QRandomGenerator::global()->generate() >> 8) /
+                       16777216.0f;
+            });
         print(stdout, verse.out);
         print(stderr, verse.err);
         return verse.exitCode;

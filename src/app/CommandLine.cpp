@@ -8,13 +8,11 @@
 #include <unistd.h>
 
 #include "app/Options.h"
+#include "app/verses/QuickTippDraws.h"
 #include "platform/FileServices.h"
 #include "rtf/RtfReader.h"
-#include "text/Encoding.h"
 #include "text/LineReader.h"
 #include "text/VerseText.h"
-#include "text/html/HtmlCut.h"
-#include "text/html/HtmlText.h"
 
 namespace cli {
 
@@ -24,9 +22,6 @@ const QString Program = QStringLiteral("Tavelin");
 // A draw that lands on an empty line, or on the end of an RTF file, shows nothing;
 // the command line draws again a few times rather than print an empty line.
 constexpr int DrawsForText = 20;
-// The QuickTipp reading of an HTML file draws lines until one carries a font tag; in
-// the window Esc ends a file without one, here this many lines do.
-constexpr int LinesForFontTag = 100000;
 } // namespace
 
 // Qt's own options, which QApplication takes out on the way to the window: with a
@@ -174,42 +169,35 @@ QString textDraw(const QString& path, const std::function<float()>& random) {
     return drawVerse(path, random()).line.trimmed();
 }
 
-QString rtfDraw(const QString& path, const std::function<float()>& random) {
-    LineFile file;
-    if (!file.open(path)) return {};
-    const std::optional<QByteArray> document = quickTippRtf(file, random);
-    if (!document) return {};
-    // The small document holds the file's header, whose text may include the first
-    // paragraph; the verse is what the drawn line adds to it.
-    QByteArray header = *document;
-    header.truncate(header.lastIndexOf("\r\n", header.size() - 4) + 2);
-    header += '}';
-    QTextDocument whole, headerOnly;
-    rtf::read(*document, &whole);
-    rtf::read(header, &headerOnly);
+QString rtfDraw(const QString& path, VerseIndexStore& indexes, const DrawHooks& hooks) {
+    const RtfQuickTipp draw = drawRtfVerse(path, indexes, hooks);
+    if (!draw.document) return {};
+    QTextDocument whole;
+    rtf::read(*draw.document, &whole);
     QString text = whole.toPlainText();
-    const QString before = headerOnly.toPlainText();
-    if (text.startsWith(before)) text = text.mid(before.size());
+    if (draw.withHeaderParagraph) {
+        // The small document holds the file's header, whose text may include the first
+        // paragraph; the verse is what the drawn line adds to it.
+        QByteArray header = *draw.document;
+        header.truncate(header.lastIndexOf("\r\n", header.size() - 4) + 2);
+        header += '}';
+        QTextDocument headerOnly;
+        rtf::read(header, &headerOnly);
+        const QString before = headerOnly.toPlainText();
+        if (text.startsWith(before)) text = text.mid(before.size());
+    }
     return text.trimmed();
 }
 
-QString htmlDraw(const QString& path, const std::function<float()>& random) {
-    LineFile file;
-    if (!file.open(path)) return {};
-    int lines = 0;
-    const html::QuickTippDraw draw = html::drawFontLine(
-        [&]() -> std::optional<QString> {
-            if (file.atEnd()) return std::nullopt;
-            return Encoding::decodeText(drawRandomLine(file, random()));
-        },
-        [&] { return ++lines < LinesForFontTag; });
-    return draw.verse ? html::plainText(*draw.verse) : QString();
+QString htmlDraw(const QString& path, VerseIndexStore& indexes, const DrawHooks& hooks) {
+    return drawHtmlVerse(path, indexes, hooks).text.trimmed();
 }
 
 } // namespace
 
 VerseOutput verse(const std::optional<QString>& file, const QString& programFolder,
-                  SettingsStore& store, const std::function<float()>& random) {
+                  const QString& cacheFolder, SettingsStore& store,
+                  const std::function<float()>& random) {
     const QString path = file ? *file : startFile(programFolder, store);
     const auto failed = [&](const QString& reason) {
         return VerseOutput{Failed, QString(),
@@ -221,9 +209,12 @@ VerseOutput verse(const std::optional<QString>& file, const QString& programFold
 
     // A file of no known kind is read as plain text.
     const VerseKind kind = verseKindOf(path);
+    VerseIndexStore indexes(VerseIndexStore::folderIn(cacheFolder));
+    DrawHooks hooks;
+    hooks.random = random;
     const auto drawOnce = [&] {
-        if (kind == VerseKind::Rtf) return rtfDraw(path, random);
-        if (kind == VerseKind::Html) return htmlDraw(path, random);
+        if (kind == VerseKind::Rtf) return rtfDraw(path, indexes, hooks);
+        if (kind == VerseKind::Html) return htmlDraw(path, indexes, hooks);
         return textDraw(path, random);
     };
     for (int i = 0; i < DrawsForText; ++i) {

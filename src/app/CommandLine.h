@@ -45,8 +45,10 @@ struct VerseOutput {
 };
 // The file: the one given, or the one the program starts with (the start file when
 // it is switched on, else the last file), or the standard file of the program folder.
-// `random` gives numbers in [0, 1).
+// `random` gives numbers in [0, 1). Verse indexes are kept in `cacheFolder` (none
+// when empty).
 VerseOutput verse(const std::optional<QString>& file, const QString& programFolder,
-                  SettingsStore& store, const std::function<float()>& random);
+                  const QString& cacheFolder, SettingsStore& store,
+                  const std::function<float()>& random);
 
 } // namespace cli

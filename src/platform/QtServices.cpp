@@ -255,6 +255,8 @@ Paths realPaths() {
     }
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     p.configFolder = config + QStringLiteral("/Tavelin");
+    p.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                    QStringLiteral("/Tavelin");
     p.autostartFolder = config + QStringLiteral("/autostart");
     p.desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     return p;

@@ -97,8 +97,11 @@ qint64 randomBytePosition(qint64 length, float r) {
 LineDraw drawLine(LineFile& file, float r) {
     LineDraw draw;
     file.seek(randomBytePosition(file.length(), r));
-    file.readLine(draw.line);              // the rest of the line the position fell in
+    draw.start = file.position();
+    file.readLine(draw.line); // the rest of the line the position fell in
+    const qint64 next = file.position();
     draw.rest = !file.readLine(draw.line); // past the end this fails and the rest stays
+    if (!draw.rest) draw.start = next;
     return draw;
 }
 

@@ -73,6 +73,8 @@ class LineFile {
     bool seek(qint64 bytePosition);
     // False at the end of the file; `line` is then left unchanged.
     bool readLine(QByteArray& line);
+    // The file offset (from 0) of the next byte a line read takes.
+    qint64 position() const { return m_bufferStart + m_bufferPos; }
     // Up to `size` bytes from the start of the file; the read position stays.
     QByteArray head(qsizetype size);
 
@@ -95,6 +97,7 @@ qint64 randomBytePosition(qint64 length, float r);
 struct LineDraw {
     QByteArray line;
     bool rest = false; // the rest of the last line from the drawn byte, not a whole line
+    qint64 start = 0;  // the file offset (from 0) of the line's first byte
 };
 LineDraw drawLine(LineFile& file, float r);
 inline QByteArray drawRandomLine(LineFile& file, float r) {

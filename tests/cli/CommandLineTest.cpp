@@ -3,8 +3,10 @@
 // of these may open a window: the test runs without a display and times out if one does.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTextDocument>
+#include <vector>
 
 #include "ProgramRun.h"
 #include "rtf/RtfReader.h"
@@ -137,6 +139,54 @@ TEST(Information, HelpAndVersionOnStdout) {
     EXPECT_TRUE(version.out.startsWith(QLatin1String("Tavelin 1.")));
     EXPECT_EQ(version.out.count(u'\n'), 2);
     EXPECT_TRUE(help.err.isEmpty() && version.err.isEmpty());
+}
+
+// Files as other programs write them: every draw prints one whole verse of the file,
+// never a font table, picture hex or control words, and the verse index the first
+// draw builds lies in the user's cache folder.
+TEST(VerseOfAnyLayout, IsAWholeVerseOfTheFile) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList verses;
+    };
+    const std::vector<Case> cases = {
+        {"pandoc.html",
+         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\" />\n</head>\n<body>\n"
+         "<p>Der HERR ist mein Hirte, mir wird nichts mangeln. Er weidet mich auf\n"
+         "einer grünen Aue.</p>\n<p>Gott ist Liebe; und wer in der Liebe bleibt,\n"
+         "der bleibt in Gott.</p>\n</body>\n</html>\n",
+         {QStringLiteral("Der HERR ist mein Hirte, mir wird nichts mangeln. Er weidet mich auf "
+                         "einer grünen Aue."),
+          QStringLiteral("Gott ist Liebe; und wer in der Liebe bleibt, der bleibt in Gott.")}},
+        {"word.rtf",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Calibri Light (Hebrew);}"
+         "{\\f1 Calibri Light (Arabic);}}\r\n{\\colortbl;\\red0\\green0\\blue0;}\r\n"
+         "{\\*\\generator Word;}\\pard\\f0 Erster Vers.\\par\r\n"
+         "{\\pict\\pngblip\\picw10\\pich10\r\n89504e470d0a1a0a0000000d49484452\r\n"
+         "0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a\r\n0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b\r\n}\\par\r\n"
+         "{\\*\\themedata 504b030414000600\r\n0a0b0c0d0e0f0a0b0c0d0e0f0a0b0c0d\r\n}\r\n"
+         "\\pard Zweiter Vers.\\par\r\n}",
+         {QStringLiteral("Erster Vers."), QStringLiteral("Zweiter Vers.")}},
+    };
+    ProgramHome home;
+    for (const Case& c : cases) {
+        const QString file = home.path() + u'/' + QLatin1String(c.name);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.bytes);
+        out.close();
+        for (int i = 0; i < 12; ++i) {
+            const ProgramResult run = home.run({QStringLiteral("--vers"), file});
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(c.verses.contains(run.out.simplified()))
+                << c.name << ": " << run.out.toStdString();
+        }
+    }
+    EXPECT_EQ(
+        QDir(home.path() + QStringLiteral("/.cache/Tavelin/verse")).entryList(QDir::Files).size(),
+        2);
 }
 
 TEST(Information, QtOptionsArePassedOver) {

@@ -23,7 +23,8 @@ Reading::Reading(Session& state, Options& options, IFrmTipView& view, const Serv
                  MenuState& menus, Stationery& stationery)
     : m_state(state), m_options(options), m_view(view), m_text1(&view.text1()),
       m_services(services), m_commands(commands), m_navigation(navigation), m_display(display),
-      m_menus(menus), m_stationery(stationery) {}
+      m_menus(menus), m_stationery(stationery),
+      m_indexes(VerseIndexStore::folderIn(services.paths.cacheFolder)) {}
 
 QString Reading::standardFile(const QString& name) const {
     return Files::join(m_services.paths.programFolder, name);

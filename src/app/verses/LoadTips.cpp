@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/navigation/Navigation.h"
+#include "app/verses/QuickTippDraws.h"
 #include "app/verses/Reading.h"
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
@@ -69,6 +70,19 @@ bool Reading::readStep(qsizetype count) {
     return true;
 }
 
+DrawHooks Reading::drawHooks() {
+    DrawHooks hooks;
+    hooks.random = [this] { return m_services.random->next(); };
+    hooks.lineStep = [this] { return readStep(m_state.Verse.count()); };
+    // The verses found so far are the progress of an index being built.
+    hooks.indexStep = [this](quint64 verses) {
+        const auto count = static_cast<qsizetype>(verses);
+        m_view.setPanel2Count(count);
+        return readStep(count);
+    };
+    return hooks;
+}
+
 void Reading::reportCancel(qsizetype count) {
     m_state.retval = 0;
     m_view.setPanel2(QString::number(count));
@@ -115,26 +129,23 @@ bool Reading::readRtf() {
     bool loaded = false;
     if (m_state.StartTipp == 0) {
         m_text1->setText(QString());
-        LineFile file;
-        QByteArray buffer;
-        bool headerFound = false;
-        if (file.open(m_state.Buch)) {
-            const auto document = quickTippRtf(file, [this] { return m_services.random->next(); });
-            headerFound = document.has_value();
-            if (headerFound) buffer = *document;
+        const RtfQuickTipp draw = drawRtfVerse(m_state.Buch, m_indexes, drawHooks());
+        if (draw.cancelled) {
+            m_view.setText1Visible(true);
+            return false;
         }
+        const bool headerFound = draw.document.has_value();
+        const QByteArray buffer = draw.document.value_or(QByteArray());
         if (headerFound) {
             // The scratch file is for other programs; the view is loaded from memory,
             // so a program folder that cannot be written still shows the verse.
             Files::writeFileAtomically(scratchRtfPath(), buffer);
             m_text1->setText(QString::fromLatin1(buffer));
             if (!readStep(m_state.Verse.count())) {
-                file.close();
                 m_view.setText1Visible(true);
                 return false;
             }
         }
-        file.close();
         m_options.write(Setting::Datei(1), m_state.Buch);
         if (headerFound) {
             m_text1->setTextRtf(QString::fromLatin1(buffer));

@@ -1,9 +1,10 @@
 // Reading an HTML verse file: every verse as a browser shows it (full list), or one
-// line with a font tag drawn at random (QuickTipp). The stationery is chosen after the read.
+// verse drawn at random (QuickTipp). The stationery is chosen after the read.
 #include <QFile>
 #include <QFileInfo>
 
 #include "app/html/Stationery.h"
+#include "app/verses/QuickTippDraws.h"
 #include "app/verses/Reading.h"
 #include "text/Encoding.h"
 #include "text/LineReader.h"
@@ -15,17 +16,10 @@ bool Reading::readHtml() {
     m_state.DateiEnde.clear();
 
     if (m_state.StartTipp == 0) {
-        LineFile file;
-        if (!file.open(m_state.Buch)) return true;
-        const html::QuickTippDraw draw = html::drawFontLine(
-            [&]() -> std::optional<QString> {
-                if (file.atEnd()) return std::nullopt;
-                return Encoding::decodeText(drawRandomLine(file, m_services.random->next()));
-            },
-            [this] { return readStep(m_state.Verse.count()); });
-        file.close();
+        if (!QFileInfo(m_state.Buch).isFile()) return true;
+        const HtmlQuickTipp draw = drawHtmlVerse(m_state.Buch, m_indexes, drawHooks());
         if (draw.cancelled) return false;
-        if (draw.verse) m_state.Verse.append(*draw.verse);
+        if (draw.entry) m_state.Verse.append(*draw.entry);
     } else {
         // The file is parsed as a browser parses it, in pieces, and each verse goes
         // into the list as it is found.

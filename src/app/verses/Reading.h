@@ -10,12 +10,14 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "platform/Services.h"
+#include "platform/VerseIndexStore.h"
 
 class VerseDisplay;
 class MenuState;
 class Navigation;
 class RichTextView;
 class Stationery;
+struct DrawHooks;
 
 class Reading {
   public:
@@ -41,6 +43,7 @@ class Reading {
     bool splitRtfParagraphs();
     QString scratchRtfPath() const;
     QString standardFile(const QString& name) const;
+    DrawHooks drawHooks();
 
     Session& m_state;
     Options& m_options;
@@ -52,4 +55,5 @@ class Reading {
     VerseDisplay& m_display;
     MenuState& m_menus;
     Stationery& m_stationery;
+    VerseIndexStore m_indexes;
 };

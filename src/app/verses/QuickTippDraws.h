@@ -1,0 +1,39 @@
+#pragma once
+// QuickTipp draws from HTML and RTF files of any layout, shared by the window and the
+// command line. A file laid out one verse per line keeps the line draw; any other is
+// drawn from its verse index, built at the first such draw.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "platform/VerseIndexStore.h"
+
+struct DrawHooks {
+    std::function<float()> random;
+    // After every drawn line that is no verse; false cancels. May be empty.
+    std::function<bool()> lineStep;
+    // Now and then while an index is built, with the verses found so far; false
+    // cancels. May be empty.
+    std::function<bool(quint64 verses)> indexStep;
+};
+
+// How a verse file's verses are found, by its kind (HTML or RTF).
+VerseIndexStore::Build htmlIndexBuild(const QString& path);
+VerseIndexStore::Build rtfIndexBuild();
+
+struct HtmlQuickTipp {
+    std::optional<QString> entry; // the verse's HTML, as the page shows it
+    QString text;                 // its text, as a browser shows it
+    bool cancelled = false;
+};
+HtmlQuickTipp drawHtmlVerse(const QString& path, VerseIndexStore& store, const DrawHooks& hooks);
+
+struct RtfQuickTipp {
+    std::optional<QByteArray> document;
+    // The document is the file's header, the drawn line and "}": its first paragraph
+    // is the header's. Otherwise it holds the drawn paragraph alone.
+    bool withHeaderParagraph = false;
+    bool cancelled = false;
+};
+RtfQuickTipp drawRtfVerse(const QString& path, VerseIndexStore& store, const DrawHooks& hooks);

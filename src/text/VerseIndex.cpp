@@ -1,0 +1,272 @@
+#include "text/VerseIndex.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char Magic[8] = {'T', 'a', 'v', 'V', 'I', 'd', 'x', '1'};
+constexpr quint32 Version = 1;
+// How much of the file's start and end its key's hash covers: a change that keeps the
+// size and the time (a copy over it with the time kept) most often touches one of them.
+constexpr qint64 HashedEnds = 4096;
+
+quint64 fnv1a(QByteArrayView bytes, quint64 hash = 0xcbf29ce484222325ULL) {
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+quint64 mix(quint64 x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+quint32 recordCheck(qint64 start, qint64 length, quint64 number, quint64 headTail) {
+    const quint64 m = mix(static_cast<quint64>(start) ^
+                          mix(static_cast<quint64>(length) ^ mix(number ^ mix(headTail))));
+    return static_cast<quint32>(m ^ (m >> 32));
+}
+
+template <typename T> void put(char* at, T value) {
+    qToLittleEndian(value, at);
+}
+template <typename T> T get(const char* at) {
+    return qFromLittleEndian<T>(at);
+}
+
+qsizetype padded(qsizetype n) {
+    return (n + 7) & ~qsizetype(7);
+}
+
+} // namespace
+
+std::optional<VerseFileKey> verseFileKey(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
+    VerseFileKey key;
+    key.path = info.absoluteFilePath().toUtf8();
+    key.size = file.size();
+    key.modified = info.lastModified().toMSecsSinceEpoch();
+    const qint64 headSize = std::min(key.size, HashedEnds);
+    QByteArray ends(headSize, Qt::Uninitialized);
+    if (file.read(ends.data(), headSize) != headSize) return std::nullopt;
+    quint64 hash = fnv1a(ends);
+    if (key.size > headSize) {
+        const qint64 tailSize = std::min(key.size - headSize, HashedEnds);
+        ends.resize(tailSize);
+        if (!file.seek(key.size - tailSize) || file.read(ends.data(), tailSize) != tailSize)
+            return std::nullopt;
+        hash = fnv1a(ends, hash);
+    }
+    char size[8];
+    put<quint64>(size, static_cast<quint64>(key.size));
+    key.headTail = fnv1a(QByteArrayView(size, 8), hash);
+    return key;
+}
+
+namespace VerseIndexFormat {
+
+qsizetype headerSize(qsizetype pathLength) {
+    return FixedHeader + padded(pathLength) + 8;
+}
+
+QByteArray encodeHeader(const VerseIndexHeader& h) {
+    const qsizetype pathLength = std::min<qsizetype>(h.key.path.size(), MaxPath);
+    QByteArray bytes(headerSize(pathLength), '\0');
+    char* d = bytes.data();
+    std::memcpy(d, Magic, 8);
+    put<quint32>(d + 8, Version);
+    d[12] = static_cast<char>(h.kind);
+    d[13] = static_cast<char>(h.encoding);
+    put<quint16>(d + 14, h.flags);
+    put<qint64>(d + 16, h.key.size);
+    put<qint64>(d + 24, h.key.modified);
+    put<quint64>(d + 32, h.key.headTail);
+    put<quint64>(d + 40, h.count);
+    put<qint64>(d + 48, h.prefix);
+    put<quint32>(d + 56, static_cast<quint32>(pathLength));
+    std::memcpy(d + FixedHeader, h.key.path.constData(), static_cast<size_t>(pathLength));
+    const qsizetype sum = bytes.size() - 8;
+    put<quint64>(d + sum, fnv1a(QByteArrayView(d, sum)));
+    return bytes;
+}
+
+std::optional<VerseIndexHeader> decodeHeader(QByteArrayView bytes, qsizetype* size) {
+    if (bytes.size() < FixedHeader) return std::nullopt;
+    const char* d = bytes.data();
+    if (std::memcmp(d, Magic, 8) != 0 || get<quint32>(d + 8) != Version) return std::nullopt;
+    const quint32 pathLength = get<quint32>(d + 56);
+    if (pathLength > MaxPath || get<quint32>(d + 60) != 0) return std::nullopt;
+    const qsizetype total = headerSize(pathLength);
+    if (bytes.size() < total) return std::nullopt;
+    if (get<quint64>(d + total - 8) != fnv1a(QByteArrayView(d, total - 8))) return std::nullopt;
+    VerseIndexHeader h;
+    h.kind = static_cast<VerseIndexKind>(static_cast<quint8>(d[12]));
+    h.encoding = static_cast<quint8>(d[13]);
+    h.flags = get<quint16>(d + 14);
+    h.key.size = get<qint64>(d + 16);
+    h.key.modified = get<qint64>(d + 24);
+    h.key.headTail = get<quint64>(d + 32);
+    h.count = get<quint64>(d + 40);
+    h.prefix = get<qint64>(d + 48);
+    h.key.path = QByteArray(d + FixedHeader, pathLength);
+    if (h.key.size < 0 || h.prefix < 0 || h.prefix > h.key.size) return std::nullopt;
+    if (h.kind < VerseIndexKind::TextLines || h.kind > VerseIndexKind::FortuneEntries)
+        return std::nullopt;
+    if (size) *size = total;
+    return h;
+}
+
+void encodeRecordInto(char* d, const VerseEntry& entry, quint64 number, quint64 headTail) {
+    put<qint64>(d, entry.start);
+    put<quint32>(d + 8, static_cast<quint32>(entry.length));
+    put<quint32>(d + 12, recordCheck(entry.start, entry.length, number, headTail));
+}
+
+QByteArray encodeRecord(const VerseEntry& entry, quint64 number, quint64 headTail) {
+    QByteArray bytes(RecordSize, Qt::Uninitialized);
+    encodeRecordInto(bytes.data(), entry, number, headTail);
+    return bytes;
+}
+
+std::optional<VerseEntry> decodeRecord(QByteArrayView record, quint64 number,
+                                       const VerseFileKey& key) {
+    if (record.size() != RecordSize) return std::nullopt;
+    const char* d = record.data();
+    VerseEntry entry{get<qint64>(d), get<quint32>(d + 8)};
+    if (get<quint32>(d + 12) != recordCheck(entry.start, entry.length, number, key.headTail))
+        return std::nullopt;
+    if (entry.start < 0 || entry.length <= 0 || entry.end() > key.size) return std::nullopt;
+    return entry;
+}
+
+} // namespace VerseIndexFormat
+
+bool scanTextLineSpans(QIODevice& file, const SpanSink& onSpan, const ScanProgress& stillWanted) {
+    // Pieces of this size keep the scan near the speed of the memory search, and a
+    // piece is what one cancel check covers.
+    constexpr qint64 Piece = 1 << 20;
+    QByteArray buffer;
+    qint64 base = 0;      // file offset of buffer[0]
+    qint64 lineStart = 0; // file offset where the current line began
+    bool blank = true;    // the current line holds only blanks so far
+    bool afterCr = false; // the previous piece ended with a CR
+    bool first = true;    // the first piece: a byte-order mark is skipped
+    buffer.resize(Piece);
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), Piece);
+        if (got <= 0) break;
+        const char* data = buffer.constData();
+        qint64 pos = 0;
+        if (first) {
+            first = false;
+            if (got >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) pos = lineStart = 3;
+        }
+        if (afterCr && data[0] == '\n') {
+            pos = 1;
+            lineStart = base + 1;
+        }
+        afterCr = false;
+        while (pos < got) {
+            const void* cr = std::memchr(data + pos, '\r', static_cast<size_t>(got - pos));
+            const qint64 crAt = cr ? static_cast<const char*>(cr) - data : got;
+            const void* lf = std::memchr(data + pos, '\n', static_cast<size_t>(crAt - pos));
+            const qint64 end = lf ? static_cast<const char*>(lf) - data : crAt;
+            if (blank)
+                for (qint64 i = pos; i < end; ++i)
+                    if (data[i] != ' ' && data[i] != '\t') {
+                        blank = false;
+                        break;
+                    }
+            if (end >= got) break; // the line goes on in the next piece
+            if (!blank && !onSpan(lineStart, base + end)) return false;
+            blank = true;
+            pos = end + 1;
+            if (data[end] == '\r') {
+                if (pos < got && data[pos] == '\n')
+                    ++pos;
+                else if (pos == got)
+                    afterCr = true;
+            }
+            lineStart = base + pos;
+        }
+        base += got;
+        if (stillWanted && !stillWanted(base)) return false;
+    }
+    if (!blank && base > lineStart && !onSpan(lineStart, base)) return false;
+    return true;
+}
+
+void LineLayoutCheck::addBytes(const char* data, qint64 size) {
+    // Enough line ends ahead of the spans for any verse a reader holds back.
+    constexpr size_t MaxAhead = size_t(1) << 22;
+    if (m_overflow) {
+        m_fed += size;
+        return;
+    }
+    qint64 i = 0;
+    if (m_crPending && size > 0 && data[0] == '\n') i = 1;
+    m_crPending = false;
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n') {
+            const void* hit = nullptr;
+            const void* cr = std::memchr(data + i, '\r', static_cast<size_t>(size - i));
+            const void* lf = std::memchr(data + i, '\n', static_cast<size_t>(size - i));
+            hit = !cr ? lf : !lf ? cr : std::min(cr, lf);
+            if (!hit) break;
+            i = static_cast<const char*>(hit) - data;
+        }
+        m_ends.push_back(m_fed + i);
+        if (data[i] == '\r') {
+            if (i + 1 < size && data[i + 1] == '\n')
+                ++i;
+            else if (i + 1 == size)
+                m_crPending = true;
+        }
+    }
+    m_fed += size;
+    if (m_ends.size() - m_next > MaxAhead) {
+        m_overflow = true;
+        m_ends.clear();
+        m_ends.shrink_to_fit();
+    }
+}
+
+qint64 LineLayoutCheck::lineOf(qint64 offset) {
+    while (m_next < m_ends.size() && m_ends[m_next] < offset) {
+        ++m_next;
+        ++m_linesPassed;
+    }
+    if (m_next > 4096 && m_next * 2 > m_ends.size()) {
+        m_ends.erase(m_ends.begin(), m_ends.begin() + static_cast<std::ptrdiff_t>(m_next));
+        m_next = 0;
+    }
+    return m_linesPassed;
+}
+
+void LineLayoutCheck::addSpan(qint64 start, qint64 end) {
+    ++m_spans;
+    if (m_overflow) return;
+    const qint64 first = lineOf(start);
+    const qint64 last = lineOf(std::max(start, end - 1));
+    if (first != last || first == m_lastLine) ++m_broken;
+    m_lastLine = last;
+}
+
+bool LineLayoutCheck::oneVersePerLine() const {
+    return !m_overflow && m_spans > 0 && m_broken * 16 <= m_spans;
+}
