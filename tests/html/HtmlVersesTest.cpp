@@ -314,11 +314,14 @@ TEST(WholeVerseLine, OneWholeVersePerLineOrNothing) {
     v = whole("<font size=3>Vers</font><br>\r");
     ASSERT_TRUE(v);
     EXPECT_EQ(v->html, QStringLiteral("<font size=\"3\">Vers</font>"));
-    EXPECT_TRUE(whole("  <P>Vers ohne Ende"));
     EXPECT_TRUE(whole("<li>Eins</li>"));
     EXPECT_TRUE(whole("<p class=MsoNormal>Vers<o:p></o:p></p>"));
 
     EXPECT_FALSE(whole("<p><font>Ps 23,1 Der HERR ist"));
+    // pandoc and LibreOffice wrap a long paragraph: its first line opens a block that
+    // a later line closes.
+    EXPECT_FALSE(whole("<p>Der HERR ist mein Hirte, mir wird nichts mangeln. Er weidet"));
+    EXPECT_FALSE(whole("  <P>Vers ohne Ende"));
     EXPECT_FALSE(whole("mein Hirte.</font></p>"));
     EXPECT_FALSE(whole("mitten im Absatz"));
     EXPECT_FALSE(whole("<p>Eins</p><p>Zwei</p>"));

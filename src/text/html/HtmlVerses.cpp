@@ -1351,6 +1351,12 @@ qint64 bomLength(QByteArrayView head, FileEncoding encoding) {
 }
 
 // Line breaks in a line of the file: whether the line ends in one, after what shows.
+bool containsNoCase(QByteArrayView text, const QByteArray& word) {
+    for (qsizetype at = text.indexOf('<'); at >= 0; at = text.indexOf('<', at + 1))
+        if (startsWithNoCase(text, at, word.constData())) return true;
+    return false;
+}
+
 bool endsWithLineBreak(QByteArrayView line) {
     qsizetype end = line.size();
     while (end > 0 && isAsciiSpace(line[end - 1]))
@@ -1518,14 +1524,20 @@ std::optional<HtmlVerse> wholeVerseLine(QStringView line) {
     while (!rest.isEmpty() && isAsciiSpace(rest.front()))
         rest = rest.sliced(1);
     bool startsWithBlock = false;
+    QByteArray name;
     if (rest.size() > 1 && rest[0] == '<' && isAsciiAlpha(rest[1])) {
         qsizetype k = 1;
-        QByteArray name;
         while (k < rest.size() && (isAsciiAlpha(rest[k]) || (rest[k] >= '0' && rest[k] <= '9')))
             name.append(lowerAscii(rest[k++]));
         startsWithBlock = isBlockName(name) && name != "br";
     }
-    if (!startsWithBlock && !endsWithLineBreak(bytes)) return std::nullopt;
+    const bool lineBreakEnds = endsWithLineBreak(bytes);
+    if (!startsWithBlock && !lineBreakEnds) return std::nullopt;
+    // A block whose end tag may be left out ("<p>") is still whole only when the line
+    // closes it: a word processor that wraps a long paragraph writes its start on one
+    // line and its end on a later one.
+    if (startsWithBlock && !lineBreakEnds && !containsNoCase(bytes, "</" + name + ">"))
+        return std::nullopt;
     std::vector<HtmlVerse> verses;
     const std::function<bool(const RawVerse&)> each = [&](const RawVerse& v) {
         verses.push_back(toVerse(v));
