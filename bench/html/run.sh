@@ -34,6 +34,7 @@ cat "$file" > /dev/null
 kb=$(mktemp)
 out=$(/usr/bin/time -o "$kb" -f '%M' "$window" window "$file" 5 2> /dev/null | grep '^RESULT')
 echo "$out time_maxrss_kb=$(tail -1 "$kb")"
-xmllint_kb=$( { /usr/bin/time -f '%M' xmllint --html --noout "$file" > /dev/null 2>&1; } 2>&1 | tail -1)
+/usr/bin/time -o "$kb" -f '%M' xmllint --html --noout "$file" > /dev/null 2>&1 || true
+xmllint_kb=$(tail -1 "$kb")
 echo "RESULT bench=xmllint file=$(basename "$file") maxrss_kb=$xmllint_kb"
 rm -f "$kb"

@@ -760,22 +760,28 @@ bool isVoid(GumboTag tag) {
 }
 
 void appendEscaped(QByteArray& out, const char* s, size_t n, bool attribute) {
+    size_t plain = 0; // the start of the characters not yet written
     for (size_t i = 0; i < n; ++i) {
         const char c = s[i];
+        const char* escape = nullptr;
+        size_t length = 1;
         if (c == '&')
-            out.append("&amp;");
+            escape = "&amp;";
         else if (c == '<' && !attribute)
-            out.append("&lt;");
+            escape = "&lt;";
         else if (c == '>' && !attribute)
-            out.append("&gt;");
+            escape = "&gt;";
         else if (c == '"' && attribute)
-            out.append("&quot;");
-        else if (uchar(c) == 0xC2 && i + 1 < n && uchar(s[i + 1]) == 0xA0) {
-            out.append("&nbsp;");
-            ++i;
-        } else
-            out.append(c);
+            escape = "&quot;";
+        else if (uchar(c) == 0xC2 && i + 1 < n && uchar(s[i + 1]) == 0xA0)
+            escape = "&nbsp;", length = 2;
+        if (!escape) continue;
+        out.append(s + plain, qsizetype(i - plain));
+        out.append(escape);
+        i += length - 1;
+        plain = i + 1;
     }
+    out.append(s + plain, qsizetype(n - plain));
 }
 
 bool isPresentationAttribute(const char* name) {
