@@ -20,10 +20,11 @@ TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++
 # the unpacker is tried with, poppler-utils to read a printed PDF back; appstreamcli
 # to check the AppStream description, dpkg-shlibdeps and file (CPack asks it which
 # files are programs) for the Debian package's dependencies, and xwininfo to see the
-# unpacked package's window appear.
+# unpacked package's window appear; fortunes-de and fortune-mod for the real fortune
+# collections with strfile's indexes.
 TAVELIN_TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev xvfb xauth unrtf
     desktop-file-utils zip p7zip-full poppler-utils
-    appstream dpkg-dev file x11-utils)
+    appstream dpkg-dev file x11-utils fortunes-de fortune-mod)
 # To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
 TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth)
 

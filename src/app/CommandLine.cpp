@@ -189,6 +189,10 @@ QString rtfDraw(const QString& path, VerseIndexStore& indexes, const DrawHooks& 
     return text.trimmed();
 }
 
+QString fortuneDraw(const QString& path, VerseIndexStore& indexes, const DrawHooks& hooks) {
+    return drawFortuneEntry(path, indexes, hooks).entry.value_or(QString());
+}
+
 QString htmlDraw(const QString& path, VerseIndexStore& indexes, const DrawHooks& hooks) {
     return drawHtmlVerse(path, indexes, hooks).text.trimmed();
 }
@@ -215,6 +219,7 @@ VerseOutput verse(const std::optional<QString>& file, const QString& programFold
     const auto drawOnce = [&] {
         if (kind == VerseKind::Rtf) return rtfDraw(path, indexes, hooks);
         if (kind == VerseKind::Html) return htmlDraw(path, indexes, hooks);
+        if (kind == VerseKind::Fortune) return fortuneDraw(path, indexes, hooks);
         return textDraw(path, random);
     };
     for (int i = 0; i < DrawsForText; ++i) {

@@ -33,7 +33,8 @@ void VerseDisplay::DisplayCurrentTip() {
             m_htmlPage.show(status);
         } else {
             const QString ext = extensionName(m_state.Buch).toLower();
-            if (ext == QLatin1String("txt")) {
+            // A fortune collection shows its sayings as plain text, line breaks kept.
+            if (ext == QLatin1String("txt") || verseKindOf(m_state.Buch) == VerseKind::Fortune) {
                 status.kindLabel = QStringLiteral(" Nur-Text");
                 if (m_state.Verse.contains(m_state.Versindex)) {
                     QString verse = m_state.Verse.at(m_state.Versindex);

@@ -1,5 +1,7 @@
 #include "app/files/OpenCommands.h"
 
+#include <QFileInfo>
+
 #include "app/MenuState.h"
 #include "app/desktop/RecentFiles.h"
 #include "app/files/Supplement.h"
@@ -25,8 +27,10 @@ void OpenCommands::takeVerseFile(const QString& path) {
 }
 
 void OpenCommands::mnuÖffnen_Click() {
+    const QString collections = QString::fromLatin1(files::FortuneFolder);
+    const QString startFolder = QFileInfo(collections).isDir() ? collections : QString();
     const std::optional<QString> chosen = m_services.dialogs->openFile(
-        {QStringLiteral("Öffnen"), QString(), files::openFilterString(), 1});
+        {QStringLiteral("Öffnen"), startFolder, files::openFilterString(), 1});
     if (!chosen || chosen->isEmpty()) return;
     const QString& f = *chosen;
     if (const auto refusal =

@@ -52,7 +52,9 @@ void Reading::einlesen() {
         m_view.setPicture1Visible(true);
         if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(standard);
     };
-    if (ext() == QLatin1String("txt") || m_state.Fensterumstellung == 1) textWindow(StandardTxt);
+    const bool collection = verseKindOf(m_state.Buch) == VerseKind::Fortune;
+    if (ext() == QLatin1String("txt") || collection || m_state.Fensterumstellung == 1)
+        textWindow(StandardTxt);
     if (ext() == QLatin1String("rtf") || m_state.Fensterumstellung == 2) textWindow(StandardRtf);
     if (ext().startsWith(QLatin1String("htm")) || m_state.Fensterumstellung == 3) {
         m_view.setCheckValue(1);

@@ -10,6 +10,7 @@
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "text/Encoding.h"
+#include "text/Fortune.h"
 #include "text/LineReader.h"
 #include "text/VerseText.h"
 
@@ -35,6 +36,9 @@ void Reading::LoadTips() {
         break;
     case VerseKind::Html:
         completed = readHtml();
+        break;
+    case VerseKind::Fortune:
+        completed = readFortune(unreadable);
         break;
     case VerseKind::None:
         break;
@@ -187,4 +191,38 @@ bool Reading::splitRtfParagraphs() {
     m_text1->removeLeadingParagraphs(taken);
     if (completed) m_view.setPanel2(QString::number(m_state.Verse.count()));
     return completed;
+}
+
+bool Reading::readFortune(bool& unreadable) {
+    m_text1->setFontName(QStringLiteral("arial"));
+    if (const auto size = m_options.read(Setting::NurTextSchriftgröße)) m_text1->setFontSize(*size);
+    if (!QFileInfo(m_state.Buch).isFile() || !QFileInfo(m_state.Buch).isReadable()) {
+        unreadable = true;
+        return true;
+    }
+
+    if (m_state.StartTipp == 0) {
+        const FortuneQuickTipp draw = drawFortuneEntry(m_state.Buch, m_indexes, drawHooks());
+        if (draw.cancelled) return false;
+        if (!draw.entry) return true;
+        m_state.Verse.append(*draw.entry);
+        m_view.setPanel2(QString::number(m_state.Verse.count()));
+        return readStep(m_state.Verse.count());
+    }
+
+    QFile file(m_state.Buch);
+    if (!file.open(QIODevice::ReadOnly)) {
+        unreadable = true;
+        return true;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    for (const fortune::Span& span : fortune::entrySpans(bytes)) {
+        m_state.Verse.append(fortune::entryText(
+            QByteArrayView(bytes).sliced(span.start, span.end - span.start)));
+        m_view.setPanel2Count(m_state.Verse.count());
+        if (!readStep(m_state.Verse.count())) return false;
+    }
+    m_view.setPanel2(QString::number(m_state.Verse.count()));
+    return true;
 }

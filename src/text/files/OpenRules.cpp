@@ -15,6 +15,7 @@ QString openFilterString() {
                           "Altes Testament (* AT *.*)|* AT *.*|"
                           "Neues Testament (* NT *.*)|* NT *.*|"
                           "Texte & Bilder (*entpacken*.exe)|*entpacken*.exe|"
+                          "Spruchsammlungen (*.fortune;*.fortunes;*.u8)|*.fortune;*.fortunes;*.u8|"
                           "Alle Dateien (*.*)|*.*|");
 }
 
@@ -81,6 +82,10 @@ int verseKindOfPath(const QString& path) {
     if (x == QLatin1String("txt")) return 1;
     if (x == QLatin1String("rtf")) return 2;
     if (x.left(3) == QLatin1String("htm")) return 3;
+    // A fortune collection is shown and kept as a text file.
+    if (x.isEmpty() || x == QLatin1String("fortune") || x == QLatin1String("fortunes") ||
+        x == QLatin1String("u8"))
+        return 1;
     return 0;
 }
 

@@ -11,6 +11,8 @@ namespace files {
 // "Description|patterns|" pairs joined, as the three commands pass them to the dialog.
 QString openFilterString();      // "&Öffnen..."
 QString startFileFilterString(); // "Startdatei..."
+// Where Debian keeps the German fortune collections; the open dialog starts there.
+inline constexpr const char* FortuneFolder = "/usr/share/games/fortunes/de";
 
 struct NameFilter {
     QString description;  // "Nur-Textdatei (*.txt)"
