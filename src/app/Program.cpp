@@ -96,6 +96,13 @@ void Program::wireHandlers() {
             m_menus.toggleOption(entry, Setting::NächsterVers, QString::number(d));
         });
     }
+    on(Menu::mnuJederVersEinmal, [this] {
+        m_menus.toggleOption(Menu::mnuJederVersEinmal, Setting::JederVersEinmal,
+                             QStringLiteral("1"));
+    });
+    on(Menu::mnuVersDesTages, [this] {
+        m_menus.toggleOption(Menu::mnuVersDesTages, Setting::VersDesTages, QStringLiteral("1"));
+    });
     on(Menu::mnuGelb, [this] { m_menus.mnuGelb_Click(); });
     on(Menu::mnuGrau, [this] { m_menus.mnuGrau_Click(); });
     on(Menu::mnuTextkleiner, [this] { m_display.zoom(-1); });

@@ -266,6 +266,11 @@ Paths realPaths() {
     p.configFolder = config + QStringLiteral("/Tavelin");
     p.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                     QStringLiteral("/Tavelin");
+    // Qt names no state folder before 6.7: the XDG rule, with its default.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    p.stateFolder =
+        (QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state")) +
+        QStringLiteral("/Tavelin");
     p.autostartFolder = config + QStringLiteral("/autostart");
     p.desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     return p;

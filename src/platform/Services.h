@@ -29,6 +29,7 @@ struct Paths {
     QString executablePath;  // the running program, as it is (no extension added)
     QString configFolder;    // $XDG_CONFIG_HOME/Tavelin
     QString cacheFolder;     // $XDG_CACHE_HOME/Tavelin; empty: nothing is kept on disk
+    QString stateFolder;     // $XDG_STATE_HOME/Tavelin; empty: nothing is kept on disk
     QString desktopFolder;   // the user's desktop folder
     QString autostartFolder; // $XDG_CONFIG_HOME/autostart
 };

@@ -28,8 +28,8 @@ class Splitter {
     bool feed(QByteArrayView bytes, qint64 base) {
         qsizetype from = 0;
         while (from < bytes.size()) {
-            const void* hit = std::memchr(bytes.data() + from, '\n',
-                                          static_cast<size_t>(bytes.size() - from));
+            const void* hit =
+                std::memchr(bytes.data() + from, '\n', static_cast<size_t>(bytes.size() - from));
             if (!hit) {
                 keep(bytes.sliced(from));
                 return true;
@@ -42,8 +42,9 @@ class Splitter {
         return true;
     }
     bool finish(qint64 size) {
-        if (!m_line.isEmpty() && isSeparator(m_line)) return true;
-        return m_start < size ? m_onSpan(m_start, size) : true;
+        // A last separator without its line end still ends the entry before it.
+        const qint64 end = !m_line.isEmpty() && isSeparator(m_line) ? m_lineStart : size;
+        return m_start < end ? m_onSpan(m_start, end) : true;
     }
 
   private:
@@ -175,8 +176,10 @@ std::optional<QByteArray> entryAt(QByteArrayView bytes, qint64 offset, qint64 fi
 
 QByteArray rot13(QByteArray bytes) {
     for (char& c : bytes) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>('a' + (c - 'a' + 13) % 26);
-        else if (c >= 'A' && c <= 'Z') c = static_cast<char>('A' + (c - 'A' + 13) % 26);
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>('a' + (c - 'a' + 13) % 26);
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>('A' + (c - 'A' + 13) % 26);
     }
     return bytes;
 }

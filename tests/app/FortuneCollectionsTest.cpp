@@ -52,7 +52,8 @@ TEST(FortuneCollections, CountsAgreeWithStrfile) {
         const qsizetype count = fortune::entrySpans(file.readAll()).size();
         EXPECT_GT(count, 0) << path.toStdString();
         quint64 strfileCount = 0;
-        if (strfileEntry(path, [](quint64) { return 0; }, &strfileCount)) {
+        if (strfileEntry(
+                path, [](quint64) { return 0; }, &strfileCount)) {
             ++withIndex;
             EXPECT_EQ(static_cast<quint64>(count), strfileCount) << path.toStdString();
         }

@@ -26,12 +26,12 @@ TEST(FortuneSplit, EntriesAsStrfileCountsThem) {
     const SplitCase cases[] = {
         {"plain", "Eins\n%\nZwei\nzwei\n%\n", {"Eins\n", "Zwei\nzwei\n"}},
         {"no final separator", "Eins\n%\nZwei", {"Eins\n", "Zwei"}},
+        {"last separator without line end", "Eins\n%\nZwei\n%", {"Eins\n", "Zwei\n"}},
         {"CR LF", "Eins\r\n%\r\nZwei\r\n%\r\n", {"Eins\r\n", "Zwei\r\n"}},
         {"empty entries are none", "%\n%\nEins\n%\n%\n", {"Eins\n"}},
         {"empty collection", "", {}},
         {"only separators", "%\n%\n", {}},
-        {"one entry", "\tAllein\n\t\t-- Sprichwort\n",
-         {"\tAllein\n\t\t-- Sprichwort\n"}},
+        {"one entry", "\tAllein\n\t\t-- Sprichwort\n", {"\tAllein\n\t\t-- Sprichwort\n"}},
         {"percent inside a line", "100 %\n%%\n% \n%\nx\n", {"100 %\n%%\n% \n", "x\n"}},
     };
     for (const SplitCase& c : cases)
@@ -41,8 +41,8 @@ TEST(FortuneSplit, EntriesAsStrfileCountsThem) {
 TEST(FortuneSplit, PiecesGiveTheSameSpansAsTheWhole) {
     QByteArray bytes;
     for (int i = 0; i < 3000; ++i)
-        bytes += "Spruch " + QByteArray::number(i) + (i % 7 ? "\n" : "\r\n") +
-                 (i % 5 ? "%\n" : "%\r\n");
+        bytes +=
+            "Spruch " + QByteArray::number(i) + (i % 7 ? "\n" : "\r\n") + (i % 5 ? "%\n" : "%\r\n");
     bytes += "Letzter ohne Trenner";
     std::vector<Span> streamed;
     QBuffer device(&bytes);
@@ -119,7 +119,8 @@ TEST(Strfile, EntryLongerThanTheIndexSaysIsRefused) {
 }
 
 TEST(Strfile, Rot13) {
-    EXPECT_EQ(fortune::strfile::rot13("Hallo, Welt! \xc3\xbc"), QByteArray("Unyyb, Jryg! \xc3\xbc"));
+    EXPECT_EQ(fortune::strfile::rot13("Hallo, Welt! \xc3\xbc"),
+              QByteArray("Unyyb, Jryg! \xc3\xbc"));
 }
 
 } // namespace

@@ -65,4 +65,5 @@ void VerseDisplay::DisplayCurrentTip() {
     m_view.setPanel1(statusPanel1(status));
     m_view.setPanel1Tip(m_state.Buch);
     if (m_state.StartTipp == 0) m_view.setPanel2(QStringLiteral("QuickTipp"));
+    if (m_state.TagesversAufSchirm) m_view.setPanel2(QStringLiteral("Vers des Tages"));
 }

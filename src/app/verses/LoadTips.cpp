@@ -23,6 +23,7 @@ void Reading::LoadTips() {
     m_view.setPanel1(QStringLiteral(" Einlesen...  [Esc = Abbrechen]"));
     m_view.setPanel2(QStringLiteral("einlesen..."));
     m_state.Verse.clear();
+    m_state.TagesversAufSchirm = false;
 
     m_commands.beginRead();
     bool completed = true;
@@ -77,6 +78,7 @@ bool Reading::readStep(qsizetype count) {
 DrawHooks Reading::drawHooks() {
     DrawHooks hooks;
     hooks.random = [this] { return m_services.random->next(); };
+    hooks.choose = m_navigation.chooser();
     hooks.lineStep = [this] { return readStep(m_state.Verse.count()); };
     // The verses found so far are the progress of an index being built.
     hooks.indexStep = [this](quint64 verses) {
@@ -98,6 +100,17 @@ bool Reading::readPlainText(bool& unreadable) {
     m_text1->setFontName(QStringLiteral("arial"));
     if (const auto size = m_options.read(Setting::NurTextSchriftgröße)) m_text1->setFontSize(*size);
 
+    if (m_state.StartTipp == 0 &&
+        m_options.read(Setting::JederVersEinmal) + m_options.read(Setting::VersDesTages) > 0) {
+        // A chosen verse comes from the verse index: every line that is a verse alike.
+        const TextQuickTipp draw = drawTextVerse(m_state.Buch, m_indexes, drawHooks());
+        if (draw.cancelled) return false;
+        unreadable = !QFileInfo(m_state.Buch).isReadable();
+        if (!draw.line) return true;
+        m_state.Verse.append(*draw.line);
+        m_view.setPanel2(QString::number(m_state.Verse.count()));
+        return readStep(m_state.Verse.count());
+    }
     if (m_state.StartTipp == 0) {
         const VerseDraw draw = drawVerse(m_state.Buch, m_services.random->next());
         unreadable = !draw.opened;
@@ -218,8 +231,8 @@ bool Reading::readFortune(bool& unreadable) {
     const QByteArray bytes = file.readAll();
     file.close();
     for (const fortune::Span& span : fortune::entrySpans(bytes)) {
-        m_state.Verse.append(fortune::entryText(
-            QByteArrayView(bytes).sliced(span.start, span.end - span.start)));
+        m_state.Verse.append(
+            fortune::entryText(QByteArrayView(bytes).sliced(span.start, span.end - span.start)));
         m_view.setPanel2Count(m_state.Verse.count());
         if (!readStep(m_state.Verse.count())) return false;
     }
