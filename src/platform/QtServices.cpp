@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -76,8 +77,18 @@ class RealDialogs : public IDialogs {
         QStringList filters;
         for (const files::NameFilter& f : files::nameFilters(request.filter, request.filterIndex))
             filters << f.qtNameFilter();
+        QString extra;
+        for (const files::NameFilter& f : files::nameFilters(request.extraFilter, 1))
+            filters << (extra = f.qtNameFilter());
         dialog.setNameFilters(filters);
         if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+        const QString extraFolder = request.extraFilterFolder;
+        if (!extra.isEmpty() && QFileInfo(extraFolder).isDir()) {
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog, extra, extraFolder](const QString& chosen) {
+                                 if (chosen == extra) dialog.setDirectory(extraFolder);
+                             });
+        }
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList chosen = dialog.selectedFiles();
         return chosen.isEmpty() ? QString() : chosen.first();

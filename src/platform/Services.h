@@ -63,6 +63,10 @@ class IDialogs {
         QString initDir;
         QString filter;
         int filterIndex = 1;
+        // A filter offered after those of `filter` ("description|patterns|"), and the
+        // folder the dialog goes to when it is chosen (when that folder exists).
+        QString extraFilter;
+        QString extraFilterFolder;
     };
     virtual std::optional<QString> openFile(const OpenFile& dialog) = 0;
 };

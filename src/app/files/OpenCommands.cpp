@@ -1,7 +1,5 @@
 #include "app/files/OpenCommands.h"
 
-#include <QFileInfo>
-
 #include "app/MenuState.h"
 #include "app/desktop/RecentFiles.h"
 #include "app/files/Supplement.h"
@@ -27,10 +25,9 @@ void OpenCommands::takeVerseFile(const QString& path) {
 }
 
 void OpenCommands::mnuÖffnen_Click() {
-    const QString collections = QString::fromLatin1(files::FortuneFolder);
-    const QString startFolder = QFileInfo(collections).isDir() ? collections : QString();
     const std::optional<QString> chosen = m_services.dialogs->openFile(
-        {QStringLiteral("Öffnen"), startFolder, files::openFilterString(), 1});
+        {QStringLiteral("Öffnen"), QString(), files::openFilterString(), 1,
+         files::collectionsFilterString(), QString::fromLatin1(files::FortuneFolder)});
     if (!chosen || chosen->isEmpty()) return;
     const QString& f = *chosen;
     if (const auto refusal =
@@ -53,8 +50,10 @@ void OpenCommands::mnuÖffnen_Click() {
 }
 
 void OpenCommands::mnuStartdateiwählen_Click() {
+    // A collection can be the start file too: the same extra filter as "Öffnen".
     const std::optional<QString> chosen = m_services.dialogs->openFile(
-        {QStringLiteral("Startdatei wählen"), QString(), files::startFileFilterString(), 1});
+        {QStringLiteral("Startdatei wählen"), QString(), files::startFileFilterString(), 1,
+         files::collectionsFilterString(), QString::fromLatin1(files::FortuneFolder)});
     m_options.write(Setting::Startdatei, QStringLiteral("0"));
     if (!chosen) {
         m_options.write(Setting::Startdatei, QStringLiteral("Standard"));

@@ -15,8 +15,12 @@ QString openFilterString() {
                           "Altes Testament (* AT *.*)|* AT *.*|"
                           "Neues Testament (* NT *.*)|* NT *.*|"
                           "Texte & Bilder (*entpacken*.exe)|*entpacken*.exe|"
-                          "Spruchsammlungen (*.fortune;*.fortunes;*.u8)|*.fortune;*.fortunes;*.u8|"
                           "Alle Dateien (*.*)|*.*|");
+}
+
+QString collectionsFilterString() {
+    return QStringLiteral(
+        "Spruchsammlungen (*.fortune;*.fortunes;*.u8)|*.fortune;*.fortunes;*.u8|");
 }
 
 QString startFileFilterString() {

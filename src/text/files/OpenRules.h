@@ -11,7 +11,9 @@ namespace files {
 // "Description|patterns|" pairs joined, as the three commands pass them to the dialog.
 QString openFilterString();      // "&Öffnen..."
 QString startFileFilterString(); // "Startdatei..."
-// Where Debian keeps the German fortune collections; the open dialog starts there.
+// The fortune collections, a filter the open command's dialog offers after its own, and
+// where Debian keeps the German ones: choosing that filter goes there.
+QString collectionsFilterString();
 inline constexpr const char* FortuneFolder = "/usr/share/games/fortunes/de";
 
 struct NameFilter {
