@@ -4,7 +4,8 @@
 #include <QDir>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -167,18 +168,22 @@ std::unique_ptr<OpenVerseIndex> VerseIndexStore::build(const QString& path, cons
     const QByteArray placeholder = Format::encodeHeader(header);
 
     // On disk when the folder takes a new file, else in memory.
-    QSaveFile saved(m_folder.isEmpty() ? QString() : fileFor(key->path, how.kind));
+    // A temporary file renamed over the old index: a reader sees the old one or the new
+    // one, never half of one. It is not forced to the disk first: an index that a crash
+    // leaves cut or empty fails its checks and is built again.
+    QTemporaryFile saved(m_folder + QStringLiteral("/XXXXXX.part"));
+    saved.setAutoRemove(true);
     QByteArray memory;
     QBuffer buffer(&memory);
     QIODevice* out = &buffer;
-    if (!m_folder.isEmpty() && QDir().mkpath(m_folder) && saved.open(QIODevice::WriteOnly))
+    if (!m_folder.isEmpty() && QDir().mkpath(m_folder) && saved.open())
         out = &saved;
     else
         buffer.open(QIODevice::WriteOnly);
     bool writable = out->write(placeholder) == placeholder.size();
 
-    QByteArray batch;
-    batch.reserve(RecordBatch * Format::RecordSize);
+    QByteArray batch(RecordBatch * Format::RecordSize, Qt::Uninitialized);
+    qsizetype batched = 0;
     quint64 count = 0;
     qint64 firstStart = -1;
     LineLayoutCheck layout;
@@ -189,10 +194,12 @@ std::unique_ptr<OpenVerseIndex> VerseIndexStore::build(const QString& path, cons
         if (end - start > Format::MaxLength) return true;
         if (firstStart < 0) firstStart = start;
         if (!lines) layout.addSpan(start, end);
-        batch += Format::encodeRecord({start, end - start}, count++, key->headTail);
-        if (batch.size() >= RecordBatch * Format::RecordSize) {
+        Format::encodeRecordInto(batch.data() + batched, {start, end - start}, count++,
+                                 key->headTail);
+        batched += Format::RecordSize;
+        if (batched == batch.size()) {
             writable = writable && out->write(batch) == batch.size();
-            batch.clear();
+            batched = 0;
         }
         return true;
     };
@@ -207,7 +214,7 @@ std::unique_ptr<OpenVerseIndex> VerseIndexStore::build(const QString& path, cons
         if (cancelled) *cancelled = true;
         return nullptr;
     }
-    if (!batch.isEmpty()) writable = writable && out->write(batch) == batch.size();
+    if (batched > 0) writable = writable && out->write(batch.constData(), batched) == batched;
 
     // A file that changed under the scan gives an index of neither state.
     if (verseFileKey(path) != key) return nullptr;
@@ -219,11 +226,13 @@ std::unique_ptr<OpenVerseIndex> VerseIndexStore::build(const QString& path, cons
     writable = writable && out->seek(0) && out->write(final) == final.size();
 
     if (out == &saved) {
-        if (writable && saved.commit()) {
+        const QByteArray from = QFile::encodeName(saved.fileName());
+        const QByteArray to = QFile::encodeName(fileFor(key->path, how.kind));
+        if (writable && saved.flush() && std::rename(from.constData(), to.constData()) == 0) {
+            saved.setAutoRemove(false);
+            saved.close();
             forgetInMemory(name);
             if (auto index = open(*key, how.kind)) return index;
-        } else {
-            saved.cancelWriting();
         }
         // The cache folder refused it: this run keeps one in memory instead.
         VerseIndexStore memoryOnly{QString()};

@@ -130,12 +130,15 @@ std::optional<VerseIndexHeader> decodeHeader(QByteArrayView bytes, qsizetype* si
     return h;
 }
 
-QByteArray encodeRecord(const VerseEntry& entry, quint64 number, quint64 headTail) {
-    QByteArray bytes(RecordSize, Qt::Uninitialized);
-    char* d = bytes.data();
+void encodeRecordInto(char* d, const VerseEntry& entry, quint64 number, quint64 headTail) {
     put<qint64>(d, entry.start);
     put<quint32>(d + 8, static_cast<quint32>(entry.length));
     put<quint32>(d + 12, recordCheck(entry.start, entry.length, number, headTail));
+}
+
+QByteArray encodeRecord(const VerseEntry& entry, quint64 number, quint64 headTail) {
+    QByteArray bytes(RecordSize, Qt::Uninitialized);
+    encodeRecordInto(bytes.data(), entry, number, headTail);
     return bytes;
 }
 

@@ -77,6 +77,8 @@ std::optional<VerseIndexHeader> decodeHeader(QByteArrayView bytes, qsizetype* si
 
 // The record of verse `number` (from 0) of a file whose key hash is `headTail`.
 QByteArray encodeRecord(const VerseEntry& entry, quint64 number, quint64 headTail);
+// The same into RecordSize bytes at `out`.
+void encodeRecordInto(char* out, const VerseEntry& entry, quint64 number, quint64 headTail);
 // Nothing when the record is damaged, of another place or file, or outside the file.
 std::optional<VerseEntry> decodeRecord(QByteArrayView record, quint64 number,
                                        const VerseFileKey& key);
