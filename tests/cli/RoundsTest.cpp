@@ -4,6 +4,9 @@
 // every start.
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -90,6 +93,45 @@ TEST(EveryVerseOnce, DamagedOrUnwritableRoundFileStillDraws) {
     writeFile(blocked.stateFolder(), "a file where the folder should be");
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(blocked.draw().startsWith(QStringLiteral("Vers Nummer ")));
+}
+
+// The window (through the driver, in the same home) and the command line draw from one
+// round at the same time: no verse comes twice.
+TEST(EveryVerseOnce, TheWindowAndTheCommandLineShareTheRound) {
+    constexpr int Each = 10;
+    RoundHome h(2 * Each);
+    const QString program = h.home.path() + QStringLiteral("/program");
+    QDir().mkpath(program);
+    QByteArray script = "[\"set\", \"Optionen\", \"QuickTipp\", \"1\"]\n"
+                        "[\"set\", \"Optionen\", \"Jeder Vers einmal\", \"1\"]\n"
+                        "[\"set\", \"Optionen\", \"letzte Datei\", \"" +
+                        h.file.toUtf8() + "\"]\n[\"start\"]\n[\"dump\"]\n";
+    for (int i = 1; i < Each; ++i)
+        script += "[\"click\", \"cmdNextTip\"]\n[\"dump\"]\n";
+    QProcess window;
+    QProcessEnvironment env = h.home.environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    window.setProcessEnvironment(env);
+    window.start(QStringLiteral(TAVELIN_DRIVE), {QStringLiteral("--program-folder"), program,
+                                                 QStringLiteral("--home"), h.home.path()});
+    ASSERT_TRUE(window.waitForStarted());
+    window.write(script);
+    window.closeWriteChannel();
+    QSet<QString> seen;
+    for (int i = 0; i < Each; ++i)
+        seen.insert(h.draw());
+    ASSERT_TRUE(window.waitForFinished(60000));
+    const QList<QByteArray> dumps = window.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(dumps.size(), Each);
+    for (const QByteArray& dump : dumps) {
+        const QJsonArray verses = QJsonDocument::fromJson(dump)
+                                      .object()[QStringLiteral("state")]
+                                      .toObject()[QStringLiteral("Verse")]
+                                      .toArray();
+        ASSERT_EQ(verses.size(), 1);
+        seen.insert(verses.first().toString().trimmed());
+    }
+    EXPECT_EQ(seen.size(), 2 * Each);
 }
 
 TEST(VerseOfTheDay, SameOnEveryStartAndAVerseOfTheFile) {
