@@ -1,8 +1,13 @@
 #pragma once
 // A round of "every verse once": which verses of a file have been shown since the
-// round began, one bit per verse, and the draw among those not yet shown. The stored
-// form is small (a 13-million-verse file needs 1.6 MB) and checks itself, so that a
-// damaged or foreign file starts a new round instead of misleading one.
+// round began, and the draw among those not yet shown.
+//
+// The stored form: a header (the path's hash, the count of verses, the identity of the
+// file, the verse shown last, a checksum of itself), then one 64-bit word per 56
+// verses: 56 bits of the round and 8 bits that check them (against the word's place and
+// the path), so that a draw can read and write a single word and still find out when it
+// is damaged. A 13-million-verse file needs 1.9 MB; a damaged or foreign file starts a
+// new round instead of misleading one.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <functional>
@@ -11,16 +16,21 @@
 
 namespace verseround {
 
+constexpr quint64 PerWord = 56;
+constexpr qsizetype HeaderSize = 48;
+
 struct Round {
-    quint64 count = 0;    // verses of the file when the round was last drawn from
-    quint64 identity = 0; // what the file's start looked like: another value, another file
-    qint64 last = -1;     // the verse shown last (from 0), -1 for none
-    std::vector<quint64> bits;
+    quint64 count = 0;         // verses of the file when the round was last drawn from
+    quint64 identity = 0;      // what the file's start looked like: another value, another file
+    qint64 last = -1;          // the verse shown last (from 0), -1 for none
+    std::vector<quint64> bits; // PerWord verses a word
 
     bool isShown(quint64 verse) const;
     void markShown(quint64 verse);
     quint64 shownCount() const;
 };
+
+quint64 wordCount(quint64 verses);
 
 // A new round of `count` verses, none shown.
 Round fresh(quint64 count, quint64 identity);
@@ -36,6 +46,20 @@ Round fitted(const std::optional<Round>& stored, quint64 count, quint64 identity
 std::optional<quint64> drawUnshown(Round& round, const std::function<double()>& random);
 // Marks a verse shown by other ways than a draw (a step), as the last one.
 void noteShown(Round& round, quint64 verse);
+// A uniform number below n from one draw of `random`.
+quint64 pickBelow(quint64 n, const std::function<double()>& random);
+
+// The stored header and words.
+struct Header {
+    quint64 count = 0;
+    quint64 identity = 0;
+    qint64 last = -1;
+};
+QByteArray encodeHeader(const Header& header, quint64 pathHash);
+std::optional<Header> decodeHeader(QByteArrayView bytes, quint64 pathHash);
+quint64 encodeWord(quint64 bits, quint64 number, quint64 pathHash);
+// The round's bits of a stored word; nothing when it is damaged or of another place.
+std::optional<quint64> decodeWord(quint64 stored, quint64 number, quint64 pathHash);
 
 QByteArray encode(const Round& round, quint64 pathHash);
 // Nothing when the bytes are damaged, of another format or of another path.

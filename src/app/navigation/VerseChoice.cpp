@@ -35,20 +35,9 @@ quint64 chooseVerse(const VerseRule& rule, RoundStore& rounds, const QString& pa
         const auto k = static_cast<quint64>(random() * static_cast<double>(count));
         return k < count ? k : count - 1;
     }
-    std::optional<quint64> verse;
-    rounds.update(path, [&](std::optional<verseround::Round>& stored) {
-        verseround::Round now = verseround::fitted(stored, count, identity);
-        verse = verseround::drawUnshown(now, random);
-        stored = std::move(now);
-    });
-    return verse.value_or(0);
+    return rounds.draw(path, count, identity, random).value_or(0);
 }
 
 void noteVerseShown(RoundStore& rounds, const QString& path, quint64 count, quint64 verse) {
-    const quint64 identity = roundIdentity(path);
-    rounds.update(path, [&](std::optional<verseround::Round>& stored) {
-        verseround::Round now = verseround::fitted(stored, count, identity);
-        verseround::noteShown(now, verse);
-        stored = std::move(now);
-    });
+    rounds.note(path, count, roundIdentity(path), verse);
 }
