@@ -42,6 +42,14 @@ struct Drawer {
         };
         return drawTextVerse(path, store, hooks).line.value_or(QString()).size();
     }
+    // The same draw through the index, the verse picked at random: the round's own part
+    // is the difference.
+    qsizetype indexOnly(const QString& path) {
+        DrawHooks hooks;
+        hooks.random = [&] { return static_cast<float>(std::min(uniform(random), 0.9999999)); };
+        hooks.choose = [&](quint64 count) { return verseround::pickBelow(count, [&] { return uniform(random); }); };
+        return drawTextVerse(path, store, hooks).line.value_or(QString()).size();
+    }
     // Without: the line draw of QuickTipp mode, as it always was.
     qsizetype plain(const QString& path) {
         return drawVerse(path, static_cast<float>(std::min(uniform(random), 0.9999999)))
@@ -70,7 +78,7 @@ int main(int argc, char* argv[]) {
         qsizetype sink = 0;
         // The index of each file is built (or found) before the timing.
         sink += d.withRound(args[2]) + d.withRound(args[3]);
-        std::vector<double> small, large, smallPlain, largePlain;
+        std::vector<double> small, large, smallPlain, largePlain, smallIndex, largeIndex;
         for (int i = 0; i < draws; ++i) {
             auto t = Clock::now();
             sink += d.withRound(args[2]);
@@ -84,10 +92,19 @@ int main(int argc, char* argv[]) {
             t = Clock::now();
             sink += d.plain(args[3]);
             largePlain.push_back(std::chrono::duration<double>(Clock::now() - t).count());
+            t = Clock::now();
+            sink += d.indexOnly(args[2]);
+            smallIndex.push_back(std::chrono::duration<double>(Clock::now() - t).count());
+            t = Clock::now();
+            sink += d.indexOnly(args[3]);
+            largeIndex.push_back(std::chrono::duration<double>(Clock::now() - t).count());
         }
         const double s = median(small), l = median(large);
         std::printf("round on, draw median: small %.1f us, large %.1f us, ratio %.2f\n", s, l,
                     l / s);
+        std::printf("round off, same draw through the index, median: small %.1f us, large %.1f us, "
+                    "ratio %.2f\n",
+                    median(smallIndex), median(largeIndex), median(largeIndex) / median(smallIndex));
         std::printf("round off (line draw), median: small %.1f us, large %.1f us (%lld)\n",
                     median(smallPlain), median(largePlain), static_cast<long long>(sink % 10));
         return 0;

@@ -29,5 +29,7 @@ with open(f"{tmp}/small.txt", "w") as f:
 PY
 echo "lines of the large file: $(wc -l < "$tmp/big.txt")"
 "$bench" state 13000000
+cat "$tmp/big.txt" > /dev/null # warm the page cache
+"$bench" draw "$tmp/small.txt" "$tmp/big.txt" "$tmp/state" "$tmp/cache" 2000
 "$bench" draw "$tmp/small.txt" "$tmp/big.txt" "$tmp/state" "$tmp/cache" 2000
 ls -l "$tmp/state" | grep runde | awk '{print "round files: " $5 " bytes"}'
