@@ -47,7 +47,9 @@ struct Drawer {
     qsizetype indexOnly(const QString& path) {
         DrawHooks hooks;
         hooks.random = [&] { return static_cast<float>(std::min(uniform(random), 0.9999999)); };
-        hooks.choose = [&](quint64 count) { return verseround::pickBelow(count, [&] { return uniform(random); }); };
+        hooks.choose = [&](quint64 count) {
+            return verseround::pickBelow(count, [&] { return uniform(random); });
+        };
         return drawTextVerse(path, store, hooks).line.value_or(QString()).size();
     }
     // Without: the line draw of QuickTipp mode, as it always was.
@@ -104,7 +106,8 @@ int main(int argc, char* argv[]) {
                     l / s);
         std::printf("round off, same draw through the index, median: small %.1f us, large %.1f us, "
                     "ratio %.2f\n",
-                    median(smallIndex), median(largeIndex), median(largeIndex) / median(smallIndex));
+                    median(smallIndex), median(largeIndex),
+                    median(largeIndex) / median(smallIndex));
         std::printf("round off (line draw), median: small %.1f us, large %.1f us (%lld)\n",
                     median(smallPlain), median(largePlain), static_cast<long long>(sink % 10));
         return 0;

@@ -231,7 +231,7 @@ VerseOutput verse(const std::optional<QString>& file, const QString& programFold
     RoundStore rounds(wish.stateFolder);
     if (rule.everyOnce || rule.day) {
         hooks.choose = [&](quint64 count) {
-            return chooseVerse(rule, rounds, path, count, [&] { return double(random()); });
+            return chooseVerse(rule, rounds, path, count, wideRandom(random, count));
         };
     }
     const auto drawOnce = [&] {

@@ -30,8 +30,8 @@ std::function<quint64(quint64)> Navigation::chooser() {
     return [this, rule, path, today](quint64 count) {
         bool dayChosen = false;
         const quint64 verse = chooseVerse(
-            rule, m_rounds, path, count, [this] { return double(m_services.random->next()); },
-            &dayChosen);
+            rule, m_rounds, path, count,
+            wideRandom([this] { return m_services.random->next(); }, count), &dayChosen);
         if (dayChosen) m_state.Tagesvers = today;
         m_state.TagesversAufSchirm = dayChosen;
         return verse;

@@ -1,6 +1,7 @@
 #include "app/navigation/VerseChoice.h"
 
 #include <QFile>
+#include <cmath>
 
 #include "text/VerseIndex.h"
 
@@ -18,6 +19,15 @@ quint64 roundIdentity(const QString& path) {
 quint64 dayKey(const QString& path) {
     const std::optional<VerseFileKey> key = verseFileKey(path);
     return key ? key->headTail : 0;
+}
+
+std::function<double()> wideRandom(std::function<float()> next, quint64 count) {
+    return [next = std::move(next), count] {
+        constexpr double Bits24 = 16777216.0;
+        const double r = next();
+        if (count <= (quint64(1) << 24)) return r;
+        return (std::floor(r * Bits24) + next()) / Bits24;
+    };
 }
 
 quint64 chooseVerse(const VerseRule& rule, RoundStore& rounds, const QString& path, quint64 count,

@@ -24,6 +24,10 @@ struct VerseRule {
     std::optional<QDate> day; // the day whose verse is due, when it is
 };
 
+// Numbers in [0, 1) fine enough to reach each of `count` verses, from a generator of
+// floats (24 bits): two of them for more than 2^24 verses.
+std::function<double()> wideRandom(std::function<float()> next, quint64 count);
+
 // Chooses among `count` verses of `path` by the rule, and keeps the round up to date.
 // `dayChosen` is set when the day's verse was chosen.
 quint64 chooseVerse(const VerseRule& rule, RoundStore& rounds, const QString& path, quint64 count,
