@@ -275,8 +275,8 @@ FortuneQuickTipp drawFortuneEntry(const QString& path, VerseIndexStore& store,
     how.stillWanted = indexProgress(hooks);
     std::unique_ptr<OpenVerseIndex> index = store.openOrBuild(path, how, &result.cancelled);
     if (result.cancelled || !index) return result;
-    const std::optional<VerseFileKey> key = verseFileKey(path);
-    const qint64 size = key ? key->size : 0;
+    // An index opened fits the file as it is now: its size is the file's.
+    const qint64 size = index->header().key.size;
     drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
         if (e.end() > size) return false;
         const QByteArray bytes = readRange(path, e.start, e.length);
@@ -293,8 +293,8 @@ TextQuickTipp drawTextVerse(const QString& path, VerseIndexStore& store, const D
     how.stillWanted = indexProgress(hooks);
     std::unique_ptr<OpenVerseIndex> index = store.openOrBuild(path, how, &result.cancelled);
     if (result.cancelled || !index) return result;
-    const std::optional<VerseFileKey> key = verseFileKey(path);
-    const qint64 size = key ? key->size : 0;
+    // An index opened fits the file as it is now: its size is the file's.
+    const qint64 size = index->header().key.size;
     drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
         if (e.end() > size) return false;
         const QByteArray bytes = readRange(path, e.start, e.length);
