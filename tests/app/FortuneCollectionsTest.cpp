@@ -3,7 +3,9 @@
 // index beside the file and without it, and with an index of another file.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,40 @@ TEST(FortuneCollections, IndexOfAnotherFileIsNotTrusted) {
         const FortuneQuickTipp draw = drawFortuneEntry(copy, store, hooks);
         ASSERT_TRUE(draw.entry);
         EXPECT_TRUE(entries.contains(*draw.entry)) << draw.entry->toStdString();
+    }
+}
+
+// strfile's own indexes with the ordered and the rotated flag: the entries come whole,
+// rotated ones turned back.
+TEST(FortuneCollections, OrderedAndRotatedIndexesOfStrfile) {
+    const QString strfile = QStandardPaths::findExecutable(QStringLiteral("strfile"));
+    if (strfile.isEmpty()) GTEST_SKIP() << "fortune-mod is not installed";
+    QTemporaryDir dir;
+    const auto make = [&](const char* name, const QByteArray& text, const char* flag) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        EXPECT_EQ(QProcess::execute(strfile, {QString::fromLatin1(flag), path}), 0);
+        return path;
+    };
+    const QSet<QString> plain{QStringLiteral("Zebra kommt"), QStringLiteral("Affe geht\nZeile"),
+                              QStringLiteral("Maus")};
+    const QString ordered =
+        make("geordnet", "Zebra kommt\n%\nAffe geht\nZeile\n%\nMaus\n%\n", "-o");
+    const QString rotated = make("gedreht", "Mroen xbzzg\n%\nNssr trug\nMrvyr\n%\nZnhf\n%\n", "-x");
+    for (const QString& path : {ordered, rotated}) {
+        QSet<QString> seen;
+        for (quint64 n = 0; n < 3; ++n) {
+            quint64 count = 0;
+            const std::optional<QString> entry = strfileEntry(
+                path, [n](quint64) { return n; }, &count);
+            ASSERT_TRUE(entry) << path.toStdString();
+            EXPECT_EQ(count, 3u);
+            seen.insert(*entry);
+        }
+        EXPECT_EQ(seen, plain) << path.toStdString();
     }
 }
 
