@@ -48,4 +48,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${tavelin_runtime_depends}")
+# The German sayings in fortune's format, which the program reads as collections.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fortunes-de")
 include(CPack)

@@ -41,12 +41,16 @@ int answerWithoutWindow(const cli::Request& request, int argc, char* argv[]) {
     case cli::Action::Verse: {
         const Paths paths = realPaths();
         SettingsStore store(paths.configFolder);
-        const cli::VerseOutput verse =
-            cli::verse(request.file, paths.programFolder, paths.cacheFolder, store, [] {
+        const cli::VerseOutput verse = cli::verse(
+            request.file, paths.programFolder, paths.cacheFolder, store,
+            [] {
                 // 24 random bits: every float in [0, 1), never 1.
                 return static_cast<float>(QRandomGenerator::global()->generate() >> 8) /
                        16777216.0f;
-            });
+            },
+            cli::VerseWish{paths.stateFolder, request.today
+                                                  ? std::optional<QDate>(QDate::currentDate())
+                                                  : std::nullopt});
         print(stdout, verse.out);
         print(stderr, verse.err);
         return verse.exitCode;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/Options.h"
+#include "app/navigation/VerseChoice.h"
 #include "app/verses/QuickTippDraws.h"
 #include "platform/FileServices.h"
 #include "rtf/RtfReader.h"
@@ -73,14 +74,19 @@ Request parse(const QStringList& arguments) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            return Request{Action::Help, std::nullopt, QString()};
+            return Request{Action::Help, std::nullopt, false, QString()};
         } else if (a == QLatin1String("--version")) {
-            return Request{Action::Version, std::nullopt, QString()};
+            return Request{Action::Version, std::nullopt, false, QString()};
         } else if (a == QLatin1String("--")) {
             // The end of the options; the program takes no other arguments.
             if (i + 1 < arguments.size())
-                return Request{Action::Wrong, std::nullopt, arguments[i + 1]};
+                return Request{Action::Wrong, std::nullopt, false, arguments[i + 1]};
             break;
+        } else if (a == QLatin1String("--heute")) {
+            request.action = Action::Verse;
+            request.today = true;
+            if (!request.file && i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-'))
+                request.file = arguments[++i];
         } else if (a.startsWith(QLatin1String("--vers="))) {
             request.action = Action::Verse;
             request.file = a.mid(7);
@@ -94,7 +100,7 @@ Request parse(const QStringList& arguments) {
             const QStringView name =
                 QStringView(a).sliced(a.startsWith(QLatin1String("--")) ? 2 : 1);
             if (a.size() < 2 || !a.startsWith(u'-') || !isQtOption(name, takesValue))
-                return Request{Action::Wrong, std::nullopt, a};
+                return Request{Action::Wrong, std::nullopt, false, a};
             if (takesValue) ++i;
         }
     }
@@ -112,6 +118,8 @@ QString usageText() {
         "Optionen:\n"
         "      --vers [DATEI]  einen zufälligen Vers aus DATEI als Text ausgeben und\n"
         "                      enden; ohne DATEI aus der Datei, mit der Tavelin startet\n"
+        "      --vers --heute [DATEI]\n"
+        "                      den Vers des Tages aus DATEI ausgeben und enden\n"
         "  -h, --help          diese Hilfe ausgeben und enden\n"
         "      --version       die Versionsangabe ausgeben und enden\n"
         "\n"
@@ -189,6 +197,10 @@ QString rtfDraw(const QString& path, VerseIndexStore& indexes, const DrawHooks& 
     return text.trimmed();
 }
 
+QString fortuneDraw(const QString& path, VerseIndexStore& indexes, const DrawHooks& hooks) {
+    return drawFortuneEntry(path, indexes, hooks).entry.value_or(QString());
+}
+
 QString htmlDraw(const QString& path, VerseIndexStore& indexes, const DrawHooks& hooks) {
     return drawHtmlVerse(path, indexes, hooks).text.trimmed();
 }
@@ -197,7 +209,7 @@ QString htmlDraw(const QString& path, VerseIndexStore& indexes, const DrawHooks&
 
 VerseOutput verse(const std::optional<QString>& file, const QString& programFolder,
                   const QString& cacheFolder, SettingsStore& store,
-                  const std::function<float()>& random) {
+                  const std::function<float()>& random, const VerseWish& wish) {
     const QString path = file ? *file : startFile(programFolder, store);
     const auto failed = [&](const QString& reason) {
         return VerseOutput{Failed, QString(),
@@ -212,9 +224,23 @@ VerseOutput verse(const std::optional<QString>& file, const QString& programFold
     VerseIndexStore indexes(VerseIndexStore::folderIn(cacheFolder));
     DrawHooks hooks;
     hooks.random = random;
+    Options options(store);
+    VerseRule rule;
+    rule.everyOnce = options.read(Setting::JederVersEinmal) > 0;
+    rule.day = wish.today;
+    RoundStore rounds(wish.stateFolder);
+    if (rule.everyOnce || rule.day) {
+        hooks.choose = [&](quint64 count) {
+            return chooseVerse(rule, rounds, path, count, wideRandom(random, count));
+        };
+    }
     const auto drawOnce = [&] {
+        if (hooks.choose && kind != VerseKind::Rtf && kind != VerseKind::Html &&
+            kind != VerseKind::Fortune)
+            return drawTextVerse(path, indexes, hooks).line.value_or(QString()).trimmed();
         if (kind == VerseKind::Rtf) return rtfDraw(path, indexes, hooks);
         if (kind == VerseKind::Html) return htmlDraw(path, indexes, hooks);
+        if (kind == VerseKind::Fortune) return fortuneDraw(path, indexes, hooks);
         return textDraw(path, random);
     };
     for (int i = 0; i < DrawsForText; ++i) {

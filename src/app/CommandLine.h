@@ -2,6 +2,7 @@
 // The command line: what a start asks for, the texts of --help and --version, and
 // --vers, one verse drawn as the QuickTipp reading draws it, printed as plain text.
 // None of it needs a window or the desktop.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,6 +23,7 @@ enum class Action {
 struct Request {
     Action action = Action::Window;
     std::optional<QString> file; // --vers FILE
+    bool today = false;          // --heute: the day's verse
     QString wrong;               // the argument that is not taken
 };
 
@@ -47,8 +49,15 @@ struct VerseOutput {
 // it is switched on, else the last file), or the standard file of the program folder.
 // `random` gives numbers in [0, 1). Verse indexes are kept in `cacheFolder` (none
 // when empty).
+// With "Jeder Vers einmal" on, the draw goes on with the window's round, kept in
+// `stateFolder` (none when empty); with `today` set, the verse is the day's verse of
+// that date, the one the window shows that day.
+struct VerseWish {
+    QString stateFolder;
+    std::optional<QDate> today;
+};
 VerseOutput verse(const std::optional<QString>& file, const QString& programFolder,
                   const QString& cacheFolder, SettingsStore& store,
-                  const std::function<float()>& random);
+                  const std::function<float()>& random, const VerseWish& wish = {});
 
 } // namespace cli

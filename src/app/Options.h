@@ -56,6 +56,9 @@ TextSetting Recent(int k);
 inline const NumberSetting QuickTipp{Section::Optionen, QStringLiteral("QuickTipp"), 1};
 inline const NumberSetting Sekunden{Section::Optionen, QStringLiteral("Sekunden"), 0};
 inline const NumberSetting NächsterVers{Section::Optionen, QStringLiteral("<>Nächster Vers"), 0};
+inline const NumberSetting JederVersEinmal{Section::Optionen, QStringLiteral("Jeder Vers einmal"),
+                                           0};
+inline const NumberSetting VersDesTages{Section::Optionen, QStringLiteral("Vers des Tages"), 0};
 // Music; the default file is the first *.wav of the program folder, given by the caller.
 inline const NumberSetting MusikEinAus{Section::Optionen, QStringLiteral("Musik Ein/Aus"), 0};
 inline const TextSetting Musikdatei{Section::Optionen, QStringLiteral("Musikdatei"), QString()};

@@ -13,7 +13,7 @@ Program::Program(Services services, SettingsStore& store)
       m_htmlPage(m_state, m_options, m_services.paths, *m_services.browser, m_stationery),
       m_navigation(
           m_state, m_options, *m_window, *m_services.clock, *m_services.random, m_commands,
-          *m_timer1, [this] { m_reading.einlesen(); }, showAgain()),
+          *m_timer1, m_services.paths.stateFolder, [this] { m_reading.einlesen(); }, showAgain()),
       m_reading(m_state, m_options, *m_window, m_services, m_commands, m_navigation, m_display,
                 m_menus, m_stationery),
       m_recent(m_state, m_options, *m_window, *m_services.dialogs, m_reading),
@@ -108,6 +108,13 @@ void Program::wireHandlers() {
             m_menus.toggleOption(entry, Setting::NächsterVers, QString::number(d));
         });
     }
+    on(Menu::mnuJederVersEinmal, [this] {
+        m_menus.toggleOption(Menu::mnuJederVersEinmal, Setting::JederVersEinmal,
+                             QStringLiteral("1"));
+    });
+    on(Menu::mnuVersDesTages, [this] {
+        m_menus.toggleOption(Menu::mnuVersDesTages, Setting::VersDesTages, QStringLiteral("1"));
+    });
     on(Menu::mnuGelb, [this] { m_menus.mnuGelb_Click(); });
     on(Menu::mnuGrau, [this] { m_menus.mnuGrau_Click(); });
     on(Menu::mnuTextkleiner, [this] { m_display.zoom(-1); });

@@ -1,6 +1,7 @@
 #pragma once
 // The session: the window-level variables of the main window frmTip, which every
 // subsystem reads and writes. Everything starts empty or 0.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,4 +30,8 @@ struct Session {
     QString DateiAnfang;
     QString DateiEnde;
     QString Bild;
+    // "Vers des Tages": the day whose verse has been shown, and whether the verse on
+    // screen is that day's verse.
+    QDate Tagesvers;
+    bool TagesversAufSchirm = false;
 };

@@ -146,6 +146,10 @@
     X(mnuRekorder2, mnuRekorder, ">", {}, Entry, true, "Blättert selbsttätig einen Vers vor")      \
     X(mnuRekorder3, mnuRekorder, "Nächster Vers", {}, Entry, true,                                 \
       "Zieht beim selbsttätigen Weiterblättern einen zufälligen Vers")                             \
+    X(mnuJederVersEinmal, mnuRekorder, "Jeder Vers einmal", {}, Entry, true,                       \
+      "Zeigt jeden Vers der Datei einmal, bevor einer wiederkommt (ein/aus)")                      \
+    X(mnuVersDesTages, mnuRekorder, "Vers des Tages", {}, Entry, true,                             \
+      "Zeigt als ersten Vers eines Tages den Vers des Tages (ein/aus)")                            \
     X(LinieHntergrund, mnuBearbeiten, "-", {}, Line, true, "")                                     \
     X(mnuSymbolDesktop, mnuBearbeiten, "Symbol in Desktop (Bildschirm)", {}, Entry, true,          \
       "Legt ein Symbol von Tavelin auf den Bildschirm oder entfernt es")                           \

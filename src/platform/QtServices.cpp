@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
@@ -74,8 +75,18 @@ class RealDialogs : public IDialogs {
         QStringList filters;
         for (const files::NameFilter& f : files::nameFilters(request.filter, request.filterIndex))
             filters << f.qtNameFilter();
+        QString extra;
+        for (const files::NameFilter& f : files::nameFilters(request.extraFilter, 1))
+            filters << (extra = f.qtNameFilter());
         dialog.setNameFilters(filters);
         if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+        const QString extraFolder = request.extraFilterFolder;
+        if (!extra.isEmpty() && QFileInfo(extraFolder).isDir()) {
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                             [&dialog, extra, extraFolder](const QString& chosen) {
+                                 if (chosen == extra) dialog.setDirectory(extraFolder);
+                             });
+        }
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList chosen = dialog.selectedFiles();
         return chosen.isEmpty() ? QString() : chosen.first();
@@ -257,6 +268,11 @@ Paths realPaths() {
     p.configFolder = config + QStringLiteral("/Tavelin");
     p.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                     QStringLiteral("/Tavelin");
+    // Qt names no state folder before 6.7: the XDG rule, with its default.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    p.stateFolder =
+        (QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state")) +
+        QStringLiteral("/Tavelin");
     p.autostartFolder = config + QStringLiteral("/autostart");
     p.desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     return p;

@@ -30,6 +30,7 @@ struct Paths {
     QString executablePath;  // the running program, as it is (no extension added)
     QString configFolder;    // $XDG_CONFIG_HOME/Tavelin
     QString cacheFolder;     // $XDG_CACHE_HOME/Tavelin; empty: nothing is kept on disk
+    QString stateFolder;     // $XDG_STATE_HOME/Tavelin; empty: nothing is kept on disk
     QString desktopFolder;   // the user's desktop folder
     QString autostartFolder; // $XDG_CONFIG_HOME/autostart
 };
@@ -63,6 +64,10 @@ class IDialogs {
         QString initDir;
         QString filter;
         int filterIndex = 1;
+        // A filter offered after those of `filter` ("description|patterns|"), and the
+        // folder the dialog goes to when it is chosen (when that folder exists).
+        QString extraFilter;
+        QString extraFilterFolder;
     };
     virtual std::optional<QString> openFile(const OpenFile& dialog) = 0;
 };

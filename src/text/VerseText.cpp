@@ -18,6 +18,10 @@ VerseKind verseKindOf(const QString& path) {
     if (ext == QLatin1String("txt")) return VerseKind::Text;
     if (ext == QLatin1String("rtf")) return VerseKind::Rtf;
     if (ext.startsWith(QLatin1String("htm"))) return VerseKind::Html;
+    if (fileNameOf(path).isEmpty()) return VerseKind::None;
+    if (ext.isEmpty() || ext == QLatin1String("fortune") || ext == QLatin1String("fortunes") ||
+        ext == QLatin1String("u8"))
+        return VerseKind::Fortune;
     return VerseKind::None;
 }
 

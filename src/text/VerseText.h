@@ -9,8 +9,9 @@ QString extensionName(const QString& path);
 // The last path component; a text without separator comes back unchanged.
 QString fileNameOf(const QString& path);
 
-enum class VerseKind { None, Text, Rtf, Html };
-// "txt" plain text, "rtf" RTF, anything beginning with "htm" HTML (letter case ignored).
+enum class VerseKind { None, Text, Rtf, Html, Fortune };
+// "txt" plain text, "rtf" RTF, anything beginning with "htm" HTML (letter case ignored);
+// no extension, "fortune", "fortunes" or "u8" a fortune collection.
 VerseKind verseKindOf(const QString& path);
 
 // The lines shown in the text view for a verse file that is missing, joined by CR LF.

@@ -77,10 +77,17 @@ TEST(OpenRules, WhatAChosenFileDoes) {
         const char* key;
     };
     const Case cases[] = {
-        {"/a/b.TXT", false, "Datei 1"},   {"/a/b.rtf", false, "Datei 2"},
-        {"/a/b.html", false, "Datei 3"},  {"/a/b.htm", false, "Datei 3"},
-        {"/a/x-entpacken.EXE", true, ""}, {"/a/b.zip", false, ""},
-        {"/a.txt/ohne", false, ""},
+        {"/a/b.TXT", false, "Datei 1"},
+        {"/a/b.rtf", false, "Datei 2"},
+        {"/a/b.html", false, "Datei 3"},
+        {"/a/b.htm", false, "Datei 3"},
+        {"/a/x-entpacken.EXE", true, ""},
+        {"/a/b.zip", false, ""},
+        // Fortune collections (no extension, .fortune, .fortunes, .u8) are kept as text.
+        {"/a.txt/ohne", false, "Datei 1"},
+        {"/a/b.fortunes", false, "Datei 1"},
+        {"/a/b.u8", false, "Datei 1"},
+        {"/a/b.dat", false, ""},
     };
     for (const Case& c : cases) {
         const OpenAction a = openAction(QString::fromUtf8(c.chosen));

@@ -50,9 +50,16 @@ TEST(VerseText, KindIgnoresLetterCase) {
         {"/v/a.tx", VerseKind::None},
         {"/v/a.doc", VerseKind::None},
         {"/v/a.txt.bak", VerseKind::None},
-        {"/v.txt/a", VerseKind::None},
-        {"0", VerseKind::None},
+        // No extension, and three of fortune's: a fortune collection.
+        {"/v.txt/a", VerseKind::Fortune},
+        {"/usr/share/games/fortunes/de/sprichworte", VerseKind::Fortune},
+        {"/v/zitate.u8", VerseKind::Fortune},
+        {"/v/a.fortune", VerseKind::Fortune},
+        {"/v/a.FORTUNES", VerseKind::Fortune},
+        {"/v/a.dat", VerseKind::None},
+        {"0", VerseKind::Fortune},
         {"", VerseKind::None},
+        {"/v/", VerseKind::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(verseKindOf(QString::fromUtf8(c.path)), c.kind) << c.path;

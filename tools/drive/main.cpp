@@ -179,6 +179,7 @@ int main(int argc, char* argv[]) {
     d.paths.executablePath = program + QStringLiteral("/Tavelin");
     d.paths.configFolder = home + QStringLiteral("/.config/Tavelin");
     d.paths.cacheFolder = home + QStringLiteral("/.cache/Tavelin");
+    d.paths.stateFolder = home + QStringLiteral("/.local/state/Tavelin");
     d.paths.desktopFolder = home + QStringLiteral("/Desktop");
     d.paths.autostartFolder = home + QStringLiteral("/.config/autostart");
     d.store = std::make_unique<SettingsStore>(d.paths.configFolder);

@@ -64,7 +64,7 @@ void Music::mnuMusikEinAus_Click() {
 
 void Music::mnuMusikDatei_Click() {
     const std::optional<QString> chosen =
-        m_dialogs.openFile({MusicDialogTitle, MusicDialogFolder, MusicFilter, 2});
+        m_dialogs.openFile({MusicDialogTitle, MusicDialogFolder, MusicFilter, 2, {}, {}});
     if (!chosen) {
         const QString fallback = programFolderMusicFile();
         m_options.write(Setting::Musikdatei,

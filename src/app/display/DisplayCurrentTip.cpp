@@ -32,7 +32,8 @@ void VerseDisplay::DisplayCurrentTip() {
             m_showHtmlPage(status);
         } else {
             const QString ext = extensionName(m_state.Buch).toLower();
-            if (ext == QLatin1String("txt")) {
+            // A fortune collection shows its sayings as plain text, line breaks kept.
+            if (ext == QLatin1String("txt") || verseKindOf(m_state.Buch) == VerseKind::Fortune) {
                 status.kindLabel = QStringLiteral(" Nur-Text");
                 if (m_state.Verse.contains(m_state.Versindex)) {
                     QString verse = m_state.Verse.at(m_state.Versindex);
@@ -63,4 +64,5 @@ void VerseDisplay::DisplayCurrentTip() {
     m_view.setPanel1(statusPanel1(status));
     m_view.setPanel1Tip(m_state.Buch);
     if (m_state.StartTipp == 0) m_view.setPanel2(QStringLiteral("QuickTipp"));
+    if (m_state.TagesversAufSchirm) m_view.setPanel2(QStringLiteral("Vers des Tages"));
 }

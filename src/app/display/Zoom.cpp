@@ -12,7 +12,8 @@ const StrictSetting& HtmlPlus = Setting::HtmlSchriftgrößePlus;
 
 void VerseDisplay::zoom(int d) {
     switch (verseKindOf(m_state.Buch)) {
-    case VerseKind::Text: {
+    case VerseKind::Text:
+    case VerseKind::Fortune: {
         if (const auto size = m_options.read(PlainSize)) m_text1->setFontSize(*size);
         // A size the view refuses leaves the old one, which is saved again.
         m_text1->setFontSize(static_cast<double>(roundHalfEven(m_text1->fontSize() + d)));
@@ -39,6 +40,7 @@ void VerseDisplay::zoom(int d) {
 void VerseDisplay::mnuTextStandard_Click() {
     switch (verseKindOf(m_state.Buch)) {
     case VerseKind::Text:
+    case VerseKind::Fortune:
         m_options.write(PlainSize, QStringLiteral("10"));
         m_text1->setFontSize(10);
         break;

@@ -25,8 +25,9 @@ void OpenCommands::takeVerseFile(const QString& path) {
 }
 
 void OpenCommands::mnuÖffnen_Click() {
-    const std::optional<QString> chosen =
-        m_dialogs.openFile({QStringLiteral("Öffnen"), QString(), files::openFilterString(), 1});
+    const std::optional<QString> chosen = m_dialogs.openFile(
+        {QStringLiteral("Öffnen"), QString(), files::openFilterString(), 1,
+         files::collectionsFilterString(), QString::fromLatin1(files::FortuneFolder)});
     if (!chosen || chosen->isEmpty()) return;
     const QString& f = *chosen;
     if (const auto refusal = files::ownFileRefusal(f, m_paths.programFolder, ProductName)) {
@@ -48,8 +49,10 @@ void OpenCommands::mnuÖffnen_Click() {
 }
 
 void OpenCommands::mnuStartdateiwählen_Click() {
+    // A collection can be the start file too: the same extra filter as "Öffnen".
     const std::optional<QString> chosen = m_dialogs.openFile(
-        {QStringLiteral("Startdatei wählen"), QString(), files::startFileFilterString(), 1});
+        {QStringLiteral("Startdatei wählen"), QString(), files::startFileFilterString(), 1,
+         files::collectionsFilterString(), QString::fromLatin1(files::FortuneFolder)});
     m_options.write(Setting::Startdatei, QStringLiteral("0"));
     if (!chosen) {
         m_options.write(Setting::Startdatei, QStringLiteral("Standard"));

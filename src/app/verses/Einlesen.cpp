@@ -52,7 +52,11 @@ void Reading::einlesen() {
         m_view.setPicture1Visible(true);
         if (!Files::fileExists(m_state.Buch)) m_state.Buch = standardFile(standard);
     };
-    if (ext() == QLatin1String("txt") || m_state.Fensterumstellung == WindowKind::Text)
+    // A name without extension that names no file ("0", "Standard") is no collection.
+    const bool collection =
+        verseKindOf(m_state.Buch) == VerseKind::Fortune && Files::fileExists(m_state.Buch);
+    if (ext() == QLatin1String("txt") || collection ||
+        m_state.Fensterumstellung == WindowKind::Text)
         textWindow(StandardTxt);
     if (ext() == QLatin1String("rtf") || m_state.Fensterumstellung == WindowKind::Rtf)
         textWindow(StandardRtf);

@@ -10,6 +10,7 @@
 #include "platform/FileServices.h"
 #include "platform/RichTextView.h"
 #include "text/Encoding.h"
+#include "text/Fortune.h"
 #include "text/LineReader.h"
 #include "text/VerseText.h"
 
@@ -22,6 +23,7 @@ void Reading::LoadTips() {
     m_view.setPanel1(QStringLiteral(" Einlesen...  [Esc = Abbrechen]"));
     m_view.setPanel2(QStringLiteral("einlesen..."));
     m_state.Verse.clear();
+    m_state.TagesversAufSchirm = false;
 
     m_commands.beginRead();
     bool completed = true;
@@ -35,6 +37,9 @@ void Reading::LoadTips() {
         break;
     case VerseKind::Html:
         completed = readHtml();
+        break;
+    case VerseKind::Fortune:
+        completed = readFortune(unreadable);
         break;
     case VerseKind::None:
         break;
@@ -73,6 +78,7 @@ bool Reading::readStep(qsizetype count) {
 DrawHooks Reading::drawHooks() {
     DrawHooks hooks;
     hooks.random = [this] { return m_services.random->next(); };
+    hooks.choose = m_navigation.chooser();
     hooks.lineStep = [this] { return readStep(m_state.Verse.count()); };
     // The verses found so far are the progress of an index being built.
     hooks.indexStep = [this](quint64 verses) {
@@ -94,6 +100,17 @@ bool Reading::readPlainText(bool& unreadable) {
     m_text1->setFontName(QStringLiteral("arial"));
     if (const auto size = m_options.read(Setting::NurTextSchriftgröße)) m_text1->setFontSize(*size);
 
+    if (m_state.StartTipp == 0 &&
+        m_options.read(Setting::JederVersEinmal) + m_options.read(Setting::VersDesTages) > 0) {
+        // A chosen verse comes from the verse index: every line that is a verse alike.
+        const TextQuickTipp draw = drawTextVerse(m_state.Buch, m_indexes, drawHooks());
+        if (draw.cancelled) return false;
+        unreadable = !QFileInfo(m_state.Buch).isReadable();
+        if (!draw.line) return true;
+        m_state.Verse.append(*draw.line);
+        m_view.setPanel2(QString::number(m_state.Verse.count()));
+        return readStep(m_state.Verse.count());
+    }
     if (m_state.StartTipp == 0) {
         const VerseDraw draw = drawVerse(m_state.Buch, m_services.random->next());
         unreadable = !draw.opened;
@@ -187,4 +204,38 @@ bool Reading::splitRtfParagraphs() {
     m_text1->removeLeadingParagraphs(taken);
     if (completed) m_view.setPanel2(QString::number(m_state.Verse.count()));
     return completed;
+}
+
+bool Reading::readFortune(bool& unreadable) {
+    m_text1->setFontName(QStringLiteral("arial"));
+    if (const auto size = m_options.read(Setting::NurTextSchriftgröße)) m_text1->setFontSize(*size);
+    if (!QFileInfo(m_state.Buch).isFile() || !QFileInfo(m_state.Buch).isReadable()) {
+        unreadable = true;
+        return true;
+    }
+
+    if (m_state.StartTipp == 0) {
+        const FortuneQuickTipp draw = drawFortuneEntry(m_state.Buch, m_indexes, drawHooks());
+        if (draw.cancelled) return false;
+        if (!draw.entry) return true;
+        m_state.Verse.append(*draw.entry);
+        m_view.setPanel2(QString::number(m_state.Verse.count()));
+        return readStep(m_state.Verse.count());
+    }
+
+    QFile file(m_state.Buch);
+    if (!file.open(QIODevice::ReadOnly)) {
+        unreadable = true;
+        return true;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    for (const fortune::Span& span : fortune::entrySpans(bytes)) {
+        m_state.Verse.append(
+            fortune::entryText(QByteArrayView(bytes).sliced(span.start, span.end - span.start)));
+        m_view.setPanel2Count(m_state.Verse.count());
+        if (!readStep(m_state.Verse.count())) return false;
+    }
+    m_view.setPanel2(QString::number(m_state.Verse.count()));
+    return true;
 }

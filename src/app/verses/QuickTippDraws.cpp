@@ -5,6 +5,7 @@
 
 #include "rtf/RtfVerseSpans.h"
 #include "text/Encoding.h"
+#include "text/Fortune.h"
 #include "text/LineReader.h"
 #include "text/html/HtmlVerses.h"
 
@@ -48,8 +49,9 @@ bool drawFromIndex(std::unique_ptr<OpenVerseIndex>& index, VerseIndexStore& stor
                    bool& cancelled, Use&& use) {
     bool rebuilt = false;
     for (int i = 0; i < EntryTries && index && index->count() > 0; ++i) {
-        const std::optional<VerseEntry> entry =
-            index->entry(drawNumber(index->count(), hooks.random));
+        const quint64 number =
+            hooks.choose ? hooks.choose(index->count()) : drawNumber(index->count(), hooks.random);
+        const std::optional<VerseEntry> entry = index->entry(number);
         if (entry && use(*entry)) return true;
         if (entry || rebuilt) continue;
         // A damaged record: the index is not trusted any more.
@@ -99,7 +101,7 @@ HtmlQuickTipp drawHtmlVerse(const QString& path, VerseIndexStore& store, const D
     // A file laid out one verse per line: a drawn line is the verse, as it always was.
     const bool lineText =
         encoding == html::FileEncoding::Utf8 || encoding == html::FileEncoding::Windows1252;
-    if (lineText && key->size > 0 && (!index || index->oneVersePerLine())) {
+    if (!hooks.choose && lineText && key->size > 0 && (!index || index->oneVersePerLine())) {
         LineFile file;
         if (!file.open(path)) return result;
         for (int i = 0; i < LineTries; ++i) {
@@ -167,7 +169,7 @@ RtfQuickTipp drawRtfVerse(const QString& path, VerseIndexStore& store, const Dra
     const rtf::BraceBalance body = rtf::braceBalance(drawn.line);
     const bool wholeGroups = header.startsWith('{') && head.lowest >= 0 && head.end == 0 &&
                              body.lowest >= 0 && body.end == 0;
-    if (wholeGroups && !drawn.rest) {
+    if (!hooks.choose && wholeGroups && !drawn.rest) {
         const std::optional<VerseEntry> verse = index->entryStartingAt(drawn.start);
         const qint64 lineEnd = drawn.start + drawn.line.size();
         const qint64 textEnd = drawn.start + drawn.line.trimmed().size();
@@ -191,5 +193,114 @@ RtfQuickTipp drawRtfVerse(const QString& path, VerseIndexStore& store, const Dra
         // No paragraph with text: a document without verses rather than the line drawn.
         result.document = header + "}";
     }
+    return result;
+}
+
+VerseIndexStore::Build textIndexBuild() {
+    VerseIndexStore::Build how{VerseIndexKind::TextLines, 0, {}, {}};
+    how.scan = [](QIODevice& device, const SpanSink& onSpan, const ScanProgress& stillWanted) {
+        return scanTextLineSpans(device, onSpan, stillWanted);
+    };
+    return how;
+}
+
+VerseIndexStore::Build fortuneIndexBuild() {
+    VerseIndexStore::Build how{VerseIndexKind::FortuneEntries, 0, {}, {}};
+    how.scan = [](QIODevice& device, const SpanSink& onSpan, const ScanProgress& stillWanted) {
+        return fortune::scanEntrySpans(device, onSpan, stillWanted);
+    };
+    return how;
+}
+
+namespace {
+// strfile's index of a collection: "NAME.dat"; for "NAME.u8", which Debian links to
+// the collection itself, also the index of NAME.
+QStringList strfileIndexPaths(const QString& path) {
+    QStringList paths{path + QStringLiteral(".dat")};
+    if (path.endsWith(QLatin1String(".u8"), Qt::CaseInsensitive))
+        paths << path.chopped(3) + QStringLiteral(".dat");
+    return paths;
+}
+} // namespace
+
+std::optional<QString> strfileEntry(const QString& path,
+                                    const std::function<quint64(quint64)>& pick, quint64* count) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
+    const qint64 fileSize = file.size();
+    for (const QString& indexPath : strfileIndexPaths(path)) {
+        QFile index(indexPath);
+        if (!index.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) continue;
+        const QByteArray head = index.read(fortune::strfile::HeaderSize);
+        const std::optional<fortune::strfile::Header> header =
+            fortune::strfile::readHeader(head, index.size());
+        if (!header) continue;
+        // Offsets in file order end with the file's size: one that does not belongs to
+        // another file, or to this one before it changed.
+        const bool fileOrder =
+            !(header->flags & (fortune::strfile::Random | fortune::strfile::Ordered));
+        if (fileOrder) {
+            if (!index.seek(fortune::strfile::HeaderSize + 4 * qint64(header->count))) continue;
+            if (fortune::strfile::readOffset(index.read(4)) != fileSize) continue;
+        }
+        const quint64 number = pick(header->count);
+        if (number >= header->count) continue;
+        if (!index.seek(fortune::strfile::HeaderSize + 4 * qint64(number))) continue;
+        const qint64 offset = fortune::strfile::readOffset(index.read(4));
+        const qint64 from = std::max<qint64>(0, offset - 4);
+        const qint64 length = fortune::strfile::readLength(*header, offset, fileSize);
+        if (offset >= fileSize || !file.seek(from)) continue;
+        const QByteArray bytes = file.read(length);
+        std::optional<QByteArray> entry =
+            fortune::strfile::entryAt(bytes, offset, fileSize, *header);
+        if (!entry) continue;
+        if (header->flags & fortune::strfile::Rotated) entry = fortune::strfile::rot13(*entry);
+        if (count) *count = header->count;
+        return fortune::entryText(*entry);
+    }
+    return std::nullopt;
+}
+
+FortuneQuickTipp drawFortuneEntry(const QString& path, VerseIndexStore& store,
+                                  const DrawHooks& hooks) {
+    FortuneQuickTipp result;
+    // A chosen verse is numbered by our own index, which the round and the day share.
+    if (!hooks.choose) {
+        result.entry =
+            strfileEntry(path, [&](quint64 count) { return drawNumber(count, hooks.random); });
+        if (result.entry) return result;
+    }
+
+    VerseIndexStore::Build how = fortuneIndexBuild();
+    how.stillWanted = indexProgress(hooks);
+    std::unique_ptr<OpenVerseIndex> index = store.openOrBuild(path, how, &result.cancelled);
+    if (result.cancelled || !index) return result;
+    // An index opened fits the file as it is now: its size is the file's.
+    const qint64 size = index->header().key.size;
+    drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
+        if (e.end() > size) return false;
+        const QByteArray bytes = readRange(path, e.start, e.length);
+        if (bytes.isEmpty()) return false;
+        result.entry = fortune::entryText(bytes);
+        return true;
+    });
+    return result;
+}
+
+TextQuickTipp drawTextVerse(const QString& path, VerseIndexStore& store, const DrawHooks& hooks) {
+    TextQuickTipp result;
+    VerseIndexStore::Build how = textIndexBuild();
+    how.stillWanted = indexProgress(hooks);
+    std::unique_ptr<OpenVerseIndex> index = store.openOrBuild(path, how, &result.cancelled);
+    if (result.cancelled || !index) return result;
+    // An index opened fits the file as it is now: its size is the file's.
+    const qint64 size = index->header().key.size;
+    drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
+        if (e.end() > size) return false;
+        const QByteArray bytes = readRange(path, e.start, e.length);
+        if (bytes.isEmpty()) return false;
+        result.line = Encoding::decodeText(bytes);
+        return true;
+    });
     return result;
 }

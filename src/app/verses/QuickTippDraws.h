@@ -16,11 +16,16 @@ struct DrawHooks {
     // Now and then while an index is built, with the verses found so far; false
     // cancels. May be empty.
     std::function<bool(quint64 verses)> indexStep;
+    // The verse to draw (from 0) among the file's `count` verses of its index, in place of
+    // a random one: the draw then goes to the index at once. May be empty.
+    std::function<quint64(quint64 count)> choose;
 };
 
-// How a verse file's verses are found, by its kind (HTML or RTF).
+// How a verse file's verses are found, by its kind.
 VerseIndexStore::Build htmlIndexBuild(const QString& path);
 VerseIndexStore::Build rtfIndexBuild();
+VerseIndexStore::Build textIndexBuild();
+VerseIndexStore::Build fortuneIndexBuild();
 
 struct HtmlQuickTipp {
     std::optional<QString> entry; // the verse's HTML, as the page shows it
@@ -37,3 +42,25 @@ struct RtfQuickTipp {
     bool cancelled = false;
 };
 RtfQuickTipp drawRtfVerse(const QString& path, VerseIndexStore& store, const DrawHooks& hooks);
+
+// A line of a text file that is a verse, decoded, drawn from the verse index (for a
+// draw with `choose`).
+struct TextQuickTipp {
+    std::optional<QString> line;
+    bool cancelled = false;
+};
+TextQuickTipp drawTextVerse(const QString& path, VerseIndexStore& store, const DrawHooks& hooks);
+
+// One entry of a fortune collection: through strfile's index beside it ("NAME.dat")
+// when that fits the file, else through the verse index.
+struct FortuneQuickTipp {
+    std::optional<QString> entry; // its text, line ends as LF
+    bool cancelled = false;
+};
+FortuneQuickTipp drawFortuneEntry(const QString& path, VerseIndexStore& store,
+                                  const DrawHooks& hooks);
+// Entry `number` (from 0) of strfile's index of the collection, in the index's order;
+// nothing when there is no index that fits. `count` receives its count.
+std::optional<QString> strfileEntry(const QString& path,
+                                    const std::function<quint64(quint64)>& pick,
+                                    quint64* count = nullptr);

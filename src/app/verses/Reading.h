@@ -38,6 +38,7 @@ class Reading {
     bool readStep(qsizetype count);
     void reportCancel(qsizetype count);
     bool readHtml();
+    bool readFortune(bool& unreadable);
     bool readPlainText(bool& unreadable);
     bool readRtf();
     bool splitRtfParagraphs();

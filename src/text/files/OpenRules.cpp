@@ -18,6 +18,11 @@ QString openFilterString() {
                           "Alle Dateien (*.*)|*.*|");
 }
 
+QString collectionsFilterString() {
+    return QStringLiteral(
+        "Spruchsammlungen (*.fortune;*.fortunes;*.u8)|*.fortune;*.fortunes;*.u8|");
+}
+
 QString startFileFilterString() {
     return QStringLiteral("Textdatei (*.htm;*.txt;*.rtf)|*.htm;*.txt;*.rtf|"
                           "HTML Dokument, Internetseite (*.htm;*.html)|*.htm;*.html|"
@@ -81,6 +86,10 @@ int verseKindOfPath(const QString& path) {
     if (x == QLatin1String("txt")) return 1;
     if (x == QLatin1String("rtf")) return 2;
     if (x.left(3) == QLatin1String("htm")) return 3;
+    // A fortune collection is shown and kept as a text file.
+    if (x.isEmpty() || x == QLatin1String("fortune") || x == QLatin1String("fortunes") ||
+        x == QLatin1String("u8"))
+        return 1;
     return 0;
 }
 

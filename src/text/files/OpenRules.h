@@ -11,6 +11,10 @@ namespace files {
 // "Description|patterns|" pairs joined, as the three commands pass them to the dialog.
 QString openFilterString();      // "&Öffnen..."
 QString startFileFilterString(); // "Startdatei..."
+// The fortune collections, a filter the open command's dialog offers after its own, and
+// where Debian keeps the German ones: choosing that filter goes there.
+QString collectionsFilterString();
+inline constexpr const char* FortuneFolder = "/usr/share/games/fortunes/de";
 
 struct NameFilter {
     QString description;  // "Nur-Textdatei (*.txt)"
