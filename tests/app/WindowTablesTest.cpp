@@ -119,6 +119,8 @@ TEST(WindowTables, MenuCaptionsAreTheExpectedCaptions) {
         {"mnuRekorder1", "<"},
         {"mnuRekorder2", ">"},
         {"mnuRekorder3", "Nächster Vers"},
+        {"mnuJederVersEinmal", "Jeder Vers einmal"},
+        {"mnuVersDesTages", "Vers des Tages"},
         {"LinieHntergrund", "-"},
         {"mnuSymbolDesktop", "Symbol in Desktop (Bildschirm)"},
         {"mnuSymbolAutostart", "Symbol in Autostart"},
