@@ -85,7 +85,10 @@ TEST(TextLineSpans, EveryLineEndAndNoBlankLine) {
         {"crlf", "ab\r\ncd\r\n", {{0, 2}, {4, 6}}},
         {"lf and cr", "ab\ncd\ref", {{0, 2}, {3, 5}, {6, 8}}},
         {"blank lines", "ab\n\n  \t\ncd", {{0, 2}, {8, 10}}},
-        {"byte-order mark", "\xEF\xBB\xBF" "ab\ncd\n", {{3, 5}, {6, 8}}},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "ab\ncd\n",
+         {{3, 5}, {6, 8}}},
         {"no line end", "abc", {{0, 3}}},
         {"empty", "", {}},
     };
