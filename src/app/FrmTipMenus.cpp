@@ -196,9 +196,10 @@ void FrmTip::buildMenus() {
 }
 
 void FrmTip::wireSignals() {
-    for (const auto& [control, image] : m_images) {
-        connect(image, &ImageControl::clicked, this, [this, control] { click(control); });
-        connect(image, &ImageControl::hovered, this, [this, control] { hover(control); });
+    for (const auto& entry : m_images) {
+        const Control control = entry.first;
+        connect(entry.second, &ImageControl::clicked, this, [this, control] { click(control); });
+        connect(entry.second, &ImageControl::hovered, this, [this, control] { hover(control); });
     }
     // A user's click has toggled the box before its handler runs.
     connect(m_check, &QCheckBox::clicked, this,
