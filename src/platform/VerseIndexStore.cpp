@@ -77,17 +77,15 @@ constexpr qsizetype RecordBatch = 4096;
 std::optional<VerseEntry> OpenVerseIndex::entry(quint64 number) {
     if (number >= m_header.count) return std::nullopt;
     const qint64 at = m_records + static_cast<qint64>(number) * Format::RecordSize;
-    QByteArray record;
     if (m_memory) {
         if (at + Format::RecordSize > m_memory->size()) return std::nullopt;
-        record = m_memory->mid(at, Format::RecordSize);
-    } else {
-        record.resize(Format::RecordSize);
-        if (!m_file->seek(at) ||
-            m_file->read(record.data(), Format::RecordSize) != Format::RecordSize)
-            return std::nullopt;
+        return Format::decodeRecord(QByteArrayView(*m_memory).sliced(at, Format::RecordSize),
+                                    number, m_header.key);
     }
-    return Format::decodeRecord(record, number, m_header.key);
+    char record[Format::RecordSize];
+    if (!m_file->seek(at) || m_file->read(record, Format::RecordSize) != Format::RecordSize)
+        return std::nullopt;
+    return Format::decodeRecord(QByteArrayView(record, Format::RecordSize), number, m_header.key);
 }
 
 std::optional<VerseEntry> OpenVerseIndex::entryStartingAt(qint64 start) {
@@ -146,7 +144,9 @@ std::unique_ptr<OpenVerseIndex> VerseIndexStore::open(const VerseFileKey& key,
     if (m_folder.isEmpty()) return nullptr;
     auto index = std::make_unique<OpenVerseIndex>();
     index->m_file = std::make_unique<QFile>(fileFor(key.path, kind));
-    if (!index->m_file->open(QIODevice::ReadOnly)) return nullptr;
+    // Unbuffered: a draw reads one record, and a buffer would fill itself with a piece
+    // of the index the size of which grows with the index.
+    if (!index->m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
     const QByteArray head = index->m_file->read(headSize);
     const qint64 total = index->m_file->size();
     return checked(std::move(index), head, total);
@@ -249,7 +249,14 @@ std::unique_ptr<OpenVerseIndex> VerseIndexStore::openOrBuild(const QString& path
     if (cancelled) *cancelled = false;
     const std::optional<VerseFileKey> key = verseFileKey(path);
     if (!key) return nullptr;
-    if (auto index = open(*key, how.kind)) return index;
+    return openOrBuild(path, *key, how, cancelled);
+}
+
+std::unique_ptr<OpenVerseIndex> VerseIndexStore::openOrBuild(const QString& path,
+                                                             const VerseFileKey& key,
+                                                             const Build& how, bool* cancelled) {
+    if (cancelled) *cancelled = false;
+    if (auto index = open(key, how.kind)) return index;
     // A file that changes while it is read is read once more; then it is left alone.
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool stopped = false;

@@ -64,6 +64,9 @@ class VerseIndexStore {
     // The index of the file: the stored one, else a new one.
     std::unique_ptr<OpenVerseIndex> openOrBuild(const QString& path, const Build& how,
                                                 bool* cancelled = nullptr);
+    // The same for the file's key as the caller has just read it.
+    std::unique_ptr<OpenVerseIndex> openOrBuild(const QString& path, const VerseFileKey& key,
+                                                const Build& how, bool* cancelled = nullptr);
 
     QString folder() const { return m_folder; }
     // The file that holds the index of a verse file (in the folder).

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr char Magic[8] = {'T', 'a', 'v', 'V', 'I', 'd', 'x', '1'};
-constexpr quint32 Version = 1;
+constexpr quint32 Version = 2;
 // How much of the file's start and end its key's hash covers: a change that keeps the
 // size and the time (a copy over it with the time kept) most often touches one of them.
 constexpr qint64 HashedEnds = 4096;
@@ -32,6 +32,32 @@ quint64 mix(quint64 x) {
     return x;
 }
 
+quint64 rotl(quint64 x, int r) {
+    return (x << r) | (x >> (64 - r));
+}
+
+// A 64-bit hash of the file's ends and its size, eight bytes at a step in four
+// independent lanes: a draw hashes 8 KiB, and a byte-wise hash of that costs more than
+// the rest of the draw.
+quint64 endsHash(QByteArrayView bytes, qint64 fileSize) {
+    constexpr quint64 P1 = 0x9e3779b185ebca87ULL, P2 = 0xc2b2ae3d27d4eb4fULL;
+    const auto round = [](quint64 lane, quint64 word) { return rotl(lane + word * P2, 31) * P1; };
+    quint64 lanes[4] = {P1 + P2, P2, 0, 0 - P1};
+    const char* d = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k)
+            lanes[k] = round(lanes[k], qFromLittleEndian<quint64>(d + i + 8 * k));
+    quint64 h = rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18);
+    for (; i + 8 <= n; i += 8)
+        h = rotl(h ^ round(0, qFromLittleEndian<quint64>(d + i)), 27) * P1 + P2;
+    for (; i < n; ++i)
+        h = rotl(h ^ (static_cast<unsigned char>(d[i]) * P1), 11) * P2;
+    h ^= static_cast<quint64>(fileSize) * P2 + static_cast<quint64>(n);
+    return mix(h);
+}
+
 quint32 recordCheck(qint64 start, qint64 length, quint64 number, quint64 headTail) {
     const quint64 m = mix(static_cast<quint64>(start) ^
                           mix(static_cast<quint64>(length) ^ mix(number ^ mix(headTail))));
@@ -51,30 +77,31 @@ qsizetype padded(qsizetype n) {
 
 } // namespace
 
-std::optional<VerseFileKey> verseFileKey(const QString& path) {
+std::optional<VerseFileKey> verseFileKey(QFile& file, const QString& path) {
+    if (!file.isOpen() || !file.isReadable()) return std::nullopt;
     const QFileInfo info(path);
-    if (!info.isFile()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
     VerseFileKey key;
     key.path = info.absoluteFilePath().toUtf8();
+    // The open file's own status: the key is of the very file that is read.
     key.size = file.size();
-    key.modified = info.lastModified().toMSecsSinceEpoch();
+    key.modified = file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
     const qint64 headSize = std::min(key.size, HashedEnds);
-    QByteArray ends(headSize, Qt::Uninitialized);
-    if (file.read(ends.data(), headSize) != headSize) return std::nullopt;
-    quint64 hash = fnv1a(ends);
-    if (key.size > headSize) {
-        const qint64 tailSize = std::min(key.size - headSize, HashedEnds);
-        ends.resize(tailSize);
-        if (!file.seek(key.size - tailSize) || file.read(ends.data(), tailSize) != tailSize)
-            return std::nullopt;
-        hash = fnv1a(ends, hash);
-    }
-    char size[8];
-    put<quint64>(size, static_cast<quint64>(key.size));
-    key.headTail = fnv1a(QByteArrayView(size, 8), hash);
+    const qint64 tailSize = std::min(key.size - headSize, HashedEnds);
+    char ends[2 * HashedEnds];
+    if (!file.seek(0) || file.read(ends, headSize) != headSize) return std::nullopt;
+    if (tailSize > 0 &&
+        (!file.seek(key.size - tailSize) || file.read(ends + headSize, tailSize) != tailSize))
+        return std::nullopt;
+    key.headTail = endsHash(QByteArrayView(ends, headSize + tailSize), key.size);
     return key;
+}
+
+std::optional<VerseFileKey> verseFileKey(const QString& path) {
+    QFile file(path);
+    // A folder opens too, but is no verse file.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    return verseFileKey(file, path);
 }
 
 namespace VerseIndexFormat {

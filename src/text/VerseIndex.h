@@ -12,6 +12,7 @@
 // another index. A file whose size is not exactly header + records is truncated.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <functional>
@@ -41,6 +42,9 @@ struct VerseFileKey {
 };
 // The key of the file at `path`; nothing when it is no readable file.
 std::optional<VerseFileKey> verseFileKey(const QString& path);
+// The same of the verse file `file`, open for reading from `path`: a draw reads the key
+// and the verse through one handle. Leaves the file at an unknown position.
+std::optional<VerseFileKey> verseFileKey(QFile& file, const QString& path);
 
 struct VerseIndexHeader {
     VerseIndexKind kind = VerseIndexKind::TextLines;
