@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -96,6 +97,19 @@ std::optional<VerseFileKey> verseFileKey(QFile& file, const QString& path) {
     return key;
 }
 
+std::optional<VerseFileStamp> verseFileStamp(const QFile& file, qint64* size, qint64* modified) {
+    struct stat st {};
+    if (file.handle() < 0 || ::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    if (size) *size = static_cast<qint64>(st.st_size);
+    if (modified)
+        *modified = static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    VerseFileStamp stamp;
+    stamp.inode = static_cast<quint64>(st.st_ino);
+    stamp.changed = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
 std::optional<VerseFileKey> verseFileKey(const QString& path) {
     QFile file(path);
     // A folder opens too, but is no verse file.
@@ -125,6 +139,8 @@ QByteArray encodeHeader(const VerseIndexHeader& h) {
     put<quint64>(d + 40, h.count);
     put<qint64>(d + 48, h.prefix);
     put<quint32>(d + 56, static_cast<quint32>(pathLength));
+    put<quint64>(d + 64, h.stamp.inode);
+    put<qint64>(d + 72, h.stamp.changed);
     std::memcpy(d + FixedHeader, h.key.path.constData(), static_cast<size_t>(pathLength));
     const qsizetype sum = bytes.size() - 8;
     put<quint64>(d + sum, fnv1a(QByteArrayView(d, sum)));
@@ -149,6 +165,8 @@ std::optional<VerseIndexHeader> decodeHeader(QByteArrayView bytes, qsizetype* si
     h.key.headTail = get<quint64>(d + 32);
     h.count = get<quint64>(d + 40);
     h.prefix = get<qint64>(d + 48);
+    h.stamp.inode = get<quint64>(d + 64);
+    h.stamp.changed = get<qint64>(d + 72);
     h.key.path = QByteArray(d + FixedHeader, pathLength);
     if (h.key.size < 0 || h.prefix < 0 || h.prefix > h.key.size) return std::nullopt;
     if (h.kind < VerseIndexKind::TextLines || h.kind > VerseIndexKind::FortuneEntries)

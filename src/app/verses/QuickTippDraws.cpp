@@ -102,9 +102,10 @@ HtmlQuickTipp drawHtmlVerse(const QString& path, VerseIndexStore& store, const D
     // One handle for the key, the encoding and the verse.
     QFile verses(path);
     if (!verses.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return result;
-    const std::optional<VerseFileKey> key = verseFileKey(verses, path);
+    std::optional<VerseFileKey> key;
+    std::unique_ptr<OpenVerseIndex> index =
+        store.openFor(verses, path, VerseIndexKind::HtmlVerses, key);
     if (!key) return result;
-    std::unique_ptr<OpenVerseIndex> index = store.open(*key, VerseIndexKind::HtmlVerses);
     // An index that fits the file holds the encoding it was read in.
     const auto encoding =
         index ? static_cast<html::FileEncoding>(index->header().encoding) : htmlEncodingOf(verses);
@@ -290,9 +291,10 @@ FortuneQuickTipp drawFortuneEntry(const QString& path, VerseIndexStore& store,
     how.stillWanted = indexProgress(hooks);
     QFile verses(path);
     if (!verses.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return result;
-    const std::optional<VerseFileKey> key = verseFileKey(verses, path);
+    std::optional<VerseFileKey> key;
+    std::unique_ptr<OpenVerseIndex> index = store.openFor(verses, path, how.kind, key);
     if (!key) return result;
-    std::unique_ptr<OpenVerseIndex> index = store.openOrBuild(path, *key, how, &result.cancelled);
+    if (!index) index = store.openOrBuild(path, *key, how, &result.cancelled);
     if (result.cancelled || !index) return result;
     const qint64 size = key->size;
     drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
@@ -312,9 +314,10 @@ TextQuickTipp drawTextVerse(const QString& path, VerseIndexStore& store, const D
     // One handle for the key and the verse.
     QFile verses(path);
     if (!verses.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return result;
-    const std::optional<VerseFileKey> key = verseFileKey(verses, path);
+    std::optional<VerseFileKey> key;
+    std::unique_ptr<OpenVerseIndex> index = store.openFor(verses, path, how.kind, key);
     if (!key) return result;
-    std::unique_ptr<OpenVerseIndex> index = store.openOrBuild(path, *key, how, &result.cancelled);
+    if (!index) index = store.openOrBuild(path, *key, how, &result.cancelled);
     if (result.cancelled || !index) return result;
     const qint64 size = key->size;
     drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
