@@ -20,6 +20,7 @@ VerseIndexHeader sampleHeader() {
     h.key = VerseFileKey{"/home/anna/Verse/Psalmen.htm", 123456, 1700000000123, 0x1234abcd};
     h.count = 42;
     h.prefix = 0;
+    h.stamp = VerseFileStamp{987654321, 1700000000123456789};
     return h;
 }
 
@@ -33,6 +34,7 @@ TEST(VerseIndexHeader, ReadsBackWhatWasWritten) {
     EXPECT_EQ(back->count, 42u);
     EXPECT_EQ(back->kind, VerseIndexKind::HtmlVerses);
     EXPECT_EQ(back->flags, VerseIndexFlag::OneVersePerLine);
+    EXPECT_EQ(back->stamp, sampleHeader().stamp);
 }
 
 TEST(VerseIndexHeader, AnyChangedByteOrACutIsRefused) {
@@ -85,7 +87,10 @@ TEST(TextLineSpans, EveryLineEndAndNoBlankLine) {
         {"crlf", "ab\r\ncd\r\n", {{0, 2}, {4, 6}}},
         {"lf and cr", "ab\ncd\ref", {{0, 2}, {3, 5}, {6, 8}}},
         {"blank lines", "ab\n\n  \t\ncd", {{0, 2}, {8, 10}}},
-        {"byte-order mark", "\xEF\xBB\xBF" "ab\ncd\n", {{3, 5}, {6, 8}}},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "ab\ncd\n",
+         {{3, 5}, {6, 8}}},
         {"no line end", "abc", {{0, 3}}},
         {"empty", "", {}},
     };
