@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -60,9 +63,28 @@ quint64 endsHash(QByteArrayView bytes, qint64 fileSize) {
 }
 
 quint32 recordCheck(qint64 start, qint64 length, quint64 number, quint64 headTail) {
-    const quint64 m = mix(static_cast<quint64>(start) ^
-                          mix(static_cast<quint64>(length) ^ mix(number ^ mix(headTail))));
+    // Two rounds of mixing: the build writes a record for every line of the file.
+    const quint64 range =
+        static_cast<quint64>(start) + static_cast<quint64>(length) * 0x9e3779b97f4a7c15ULL;
+    const quint64 m = mix(range ^ mix(number ^ headTail));
     return static_cast<quint32>(m ^ (m >> 32));
+}
+
+// The first line end (CR or LF) in [from, to), or `to`: one pass over the line, sixteen
+// bytes at a step where the processor has them.
+const char* lineEndIn(const char* from, const char* to) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; to - from >= 16; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (hits) return from + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    while (from < to && *from != '\r' && *from != '\n')
+        ++from;
+    return from;
 }
 
 template <typename T> void put(char* at, T value) {
@@ -226,10 +248,7 @@ bool scanTextLineSpans(QIODevice& file, const SpanSink& onSpan, const ScanProgre
         }
         afterCr = false;
         while (pos < got) {
-            const void* cr = std::memchr(data + pos, '\r', static_cast<size_t>(got - pos));
-            const qint64 crAt = cr ? static_cast<const char*>(cr) - data : got;
-            const void* lf = std::memchr(data + pos, '\n', static_cast<size_t>(crAt - pos));
-            const qint64 end = lf ? static_cast<const char*>(lf) - data : crAt;
+            const qint64 end = lineEndIn(data + pos, data + got) - data;
             if (blank)
                 for (qint64 i = pos; i < end; ++i)
                     if (data[i] != ' ' && data[i] != '\t') {
