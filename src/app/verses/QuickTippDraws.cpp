@@ -1,6 +1,7 @@
 #include "app/verses/QuickTippDraws.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "rtf/RtfVerseSpans.h"
@@ -34,6 +35,12 @@ QByteArray readRange(QFile& file, qint64 start, qint64 length) {
     const qint64 got = file.read(bytes.data(), length);
     if (got != length) return {};
     return bytes;
+}
+
+// Only a regular file is opened: opening a pipe would wait for a writer.
+bool openVerseFile(QFile& file) {
+    return QFileInfo(file.fileName()).isFile() &&
+           file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 std::function<bool(quint64)> indexProgress(const DrawHooks& hooks) {
@@ -73,8 +80,7 @@ html::FileEncoding htmlEncodingOf(QFile& file) {
 
 VerseIndexStore::Build htmlIndexBuild(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return htmlIndexBuild(html::FileEncoding::Windows1252);
+    if (!openVerseFile(file)) return htmlIndexBuild(html::FileEncoding::Windows1252);
     return htmlIndexBuild(htmlEncodingOf(file));
 }
 
@@ -101,7 +107,7 @@ HtmlQuickTipp drawHtmlVerse(const QString& path, VerseIndexStore& store, const D
     HtmlQuickTipp result;
     // One handle for the key, the encoding and the verse.
     QFile verses(path);
-    if (!verses.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return result;
+    if (!openVerseFile(verses)) return result;
     std::optional<VerseFileKey> key;
     std::unique_ptr<OpenVerseIndex> index =
         store.openFor(verses, path, VerseIndexKind::HtmlVerses, key);
@@ -196,7 +202,7 @@ RtfQuickTipp drawRtfVerse(const QString& path, VerseIndexStore& store, const Dra
 
     const qint64 prefix = index->header().prefix;
     QFile verses(path);
-    if (!verses.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return result;
+    if (!openVerseFile(verses)) return result;
     const QByteArray documentHead = readRange(verses, 0, prefix);
     drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
         if (e.end() > size || documentHead.size() != prefix) return false;
@@ -290,7 +296,7 @@ FortuneQuickTipp drawFortuneEntry(const QString& path, VerseIndexStore& store,
     VerseIndexStore::Build how = fortuneIndexBuild();
     how.stillWanted = indexProgress(hooks);
     QFile verses(path);
-    if (!verses.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return result;
+    if (!openVerseFile(verses)) return result;
     std::optional<VerseFileKey> key;
     std::unique_ptr<OpenVerseIndex> index = store.openFor(verses, path, how.kind, key);
     if (!key) return result;
@@ -313,7 +319,7 @@ TextQuickTipp drawTextVerse(const QString& path, VerseIndexStore& store, const D
     how.stillWanted = indexProgress(hooks);
     // One handle for the key and the verse.
     QFile verses(path);
-    if (!verses.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return result;
+    if (!openVerseFile(verses)) return result;
     std::optional<VerseFileKey> key;
     std::unique_ptr<OpenVerseIndex> index = store.openFor(verses, path, how.kind, key);
     if (!key) return result;
