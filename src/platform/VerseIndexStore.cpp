@@ -1,7 +1,9 @@
 #include "platform/VerseIndexStore.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QTemporaryFile>
@@ -77,17 +79,15 @@ constexpr qsizetype RecordBatch = 4096;
 std::optional<VerseEntry> OpenVerseIndex::entry(quint64 number) {
     if (number >= m_header.count) return std::nullopt;
     const qint64 at = m_records + static_cast<qint64>(number) * Format::RecordSize;
-    QByteArray record;
     if (m_memory) {
         if (at + Format::RecordSize > m_memory->size()) return std::nullopt;
-        record = m_memory->mid(at, Format::RecordSize);
-    } else {
-        record.resize(Format::RecordSize);
-        if (!m_file->seek(at) ||
-            m_file->read(record.data(), Format::RecordSize) != Format::RecordSize)
-            return std::nullopt;
+        return Format::decodeRecord(QByteArrayView(*m_memory).sliced(at, Format::RecordSize),
+                                    number, m_header.key);
     }
-    return Format::decodeRecord(record, number, m_header.key);
+    char record[Format::RecordSize];
+    if (!m_file->seek(at) || m_file->read(record, Format::RecordSize) != Format::RecordSize)
+        return std::nullopt;
+    return Format::decodeRecord(QByteArrayView(record, Format::RecordSize), number, m_header.key);
 }
 
 std::optional<VerseEntry> OpenVerseIndex::entryStartingAt(qint64 start) {
@@ -123,11 +123,43 @@ QString VerseIndexStore::fileFor(const QByteArray& path, VerseIndexKind kind) co
 
 std::unique_ptr<OpenVerseIndex> VerseIndexStore::open(const VerseFileKey& key,
                                                       VerseIndexKind kind) {
+    return openStored(key.path, kind,
+                      [&](const VerseIndexHeader& header) { return header.key == key; });
+}
+
+std::unique_ptr<OpenVerseIndex> VerseIndexStore::openFor(QFile& verses, const QString& path,
+                                                         VerseIndexKind kind,
+                                                         std::optional<VerseFileKey>& key) {
+    key.reset();
+    qint64 size = 0, modified = 0;
+    const std::optional<VerseFileStamp> stamp = verseFileStamp(verses, &size, &modified);
+    if (!stamp) return nullptr;
+    if (stamp->changed != 0) {
+        // The file untouched since its index was made: the key the index holds is its key.
+        auto index = openStored(QFileInfo(path).absoluteFilePath().toUtf8(), kind,
+                                [&](const VerseIndexHeader& header) {
+                                    return header.stamp == *stamp && header.key.size == size &&
+                                           header.key.modified == modified;
+                                });
+        if (index) {
+            key = index->header().key;
+            return index;
+        }
+    }
+    key = verseFileKey(verses, path);
+    if (!key) return nullptr;
+    return open(*key, kind);
+}
+
+std::unique_ptr<OpenVerseIndex>
+VerseIndexStore::openStored(const QByteArray& path, VerseIndexKind kind,
+                            const std::function<bool(const VerseIndexHeader&)>& fits) {
     const auto checked = [&](std::unique_ptr<OpenVerseIndex> index, const QByteArray& head,
                              qint64 total) -> std::unique_ptr<OpenVerseIndex> {
         qsizetype size = 0;
         const std::optional<VerseIndexHeader> header = Format::decodeHeader(head, &size);
-        if (!header || header->kind != kind || header->key != key) return nullptr;
+        if (!header || header->kind != kind || header->key.path != path || !fits(*header))
+            return nullptr;
         // Records exactly fill the rest: a shorter file was cut, a longer one is not ours.
         if (header->count > static_cast<quint64>(total) / Format::RecordSize ||
             total != size + static_cast<qint64>(header->count) * Format::RecordSize)
@@ -136,8 +168,8 @@ std::unique_ptr<OpenVerseIndex> VerseIndexStore::open(const VerseFileKey& key,
         index->m_records = size;
         return index;
     };
-    const qsizetype headSize = Format::headerSize(key.path.size());
-    if (auto memory = fromMemory(nameFor(key.path, kind))) {
+    const qsizetype headSize = Format::headerSize(path.size());
+    if (auto memory = fromMemory(nameFor(path, kind))) {
         auto index = std::make_unique<OpenVerseIndex>();
         index->m_memory = memory;
         if (auto found = checked(std::move(index), memory->left(headSize), memory->size()))
@@ -145,8 +177,10 @@ std::unique_ptr<OpenVerseIndex> VerseIndexStore::open(const VerseFileKey& key,
     }
     if (m_folder.isEmpty()) return nullptr;
     auto index = std::make_unique<OpenVerseIndex>();
-    index->m_file = std::make_unique<QFile>(fileFor(key.path, kind));
-    if (!index->m_file->open(QIODevice::ReadOnly)) return nullptr;
+    index->m_file = std::make_unique<QFile>(fileFor(path, kind));
+    // Unbuffered: a draw reads one record, and a buffer would fill itself with a piece
+    // of the index the size of which grows with the index.
+    if (!index->m_file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
     const QByteArray head = index->m_file->read(headSize);
     const qint64 total = index->m_file->size();
     return checked(std::move(index), head, total);
@@ -216,8 +250,17 @@ std::unique_ptr<OpenVerseIndex> VerseIndexStore::build(const QString& path, cons
     }
     if (batched > 0) writable = writable && out->write(batch.constData(), batched) == batched;
 
-    // A file that changed under the scan gives an index of neither state.
-    if (verseFileKey(path) != key) return nullptr;
+    // A file that changed under the scan gives an index of neither state. Its stamp is
+    // taken before its key is read again: any later change moves the stamp, unless the
+    // file changed so shortly before that a change now may keep the time of change.
+    constexpr qint64 SureAfter = 2'000'000'000; // nanoseconds
+    QFile again(path);
+    if (!again.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
+    const std::optional<VerseFileStamp> stamp = verseFileStamp(again);
+    if (verseFileKey(again, path) != key) return nullptr;
+    again.close();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    if (stamp && stamp->changed > 0 && now - stamp->changed > SureAfter) header.stamp = *stamp;
 
     header.count = count;
     header.flags = (lines || layout.oneVersePerLine()) ? VerseIndexFlag::OneVersePerLine : 0;
@@ -249,7 +292,14 @@ std::unique_ptr<OpenVerseIndex> VerseIndexStore::openOrBuild(const QString& path
     if (cancelled) *cancelled = false;
     const std::optional<VerseFileKey> key = verseFileKey(path);
     if (!key) return nullptr;
-    if (auto index = open(*key, how.kind)) return index;
+    return openOrBuild(path, *key, how, cancelled);
+}
+
+std::unique_ptr<OpenVerseIndex> VerseIndexStore::openOrBuild(const QString& path,
+                                                             const VerseFileKey& key,
+                                                             const Build& how, bool* cancelled) {
+    if (cancelled) *cancelled = false;
+    if (auto index = open(key, how.kind)) return index;
     // A file that changes while it is read is read once more; then it is left alone.
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool stopped = false;

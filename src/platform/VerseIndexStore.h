@@ -56,6 +56,11 @@ class VerseIndexStore {
 
     // The stored index of the file when one fits it as it is now.
     std::unique_ptr<OpenVerseIndex> open(const VerseFileKey& key, VerseIndexKind kind);
+    // The stored index of the verse file open as `verses` (from `path`) when one fits it as
+    // it is now; `key` receives the file's key (nothing: no readable file). The key is
+    // read from the file only when the file was touched since its index was made.
+    std::unique_ptr<OpenVerseIndex> openFor(QFile& verses, const QString& path, VerseIndexKind kind,
+                                            std::optional<VerseFileKey>& key);
     // Builds the index of the file (one pass of the scan), keeps it and opens it.
     // Nothing when the file cannot be read, changed during the scan, or the build was
     // cancelled (`cancelled` then set).
@@ -64,6 +69,9 @@ class VerseIndexStore {
     // The index of the file: the stored one, else a new one.
     std::unique_ptr<OpenVerseIndex> openOrBuild(const QString& path, const Build& how,
                                                 bool* cancelled = nullptr);
+    // The same for the file's key as the caller has just read it.
+    std::unique_ptr<OpenVerseIndex> openOrBuild(const QString& path, const VerseFileKey& key,
+                                                const Build& how, bool* cancelled = nullptr);
 
     QString folder() const { return m_folder; }
     // The file that holds the index of a verse file (in the folder).
@@ -71,5 +79,10 @@ class VerseIndexStore {
     static QString nameFor(const QByteArray& path, VerseIndexKind kind);
 
   private:
+    // The stored index of the file at the absolute `path` (UTF-8), whole and with all its
+    // records, when its header `fits`.
+    std::unique_ptr<OpenVerseIndex>
+    openStored(const QByteArray& path, VerseIndexKind kind,
+               const std::function<bool(const VerseIndexHeader&)>& fits);
     QString m_folder;
 };

@@ -6,11 +6,15 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr char Magic[8] = {'T', 'a', 'v', 'V', 'I', 'd', 'x', '1'};
-constexpr quint32 Version = 1;
+constexpr quint32 Version = 2;
 // How much of the file's start and end its key's hash covers: a change that keeps the
 // size and the time (a copy over it with the time kept) most often touches one of them.
 constexpr qint64 HashedEnds = 4096;
@@ -32,10 +36,55 @@ quint64 mix(quint64 x) {
     return x;
 }
 
+quint64 rotl(quint64 x, int r) {
+    return (x << r) | (x >> (64 - r));
+}
+
+// A 64-bit hash of the file's ends and its size, eight bytes at a step in four
+// independent lanes: a draw hashes 8 KiB, and a byte-wise hash of that costs more than
+// the rest of the draw.
+quint64 endsHash(QByteArrayView bytes, qint64 fileSize) {
+    constexpr quint64 P1 = 0x9e3779b185ebca87ULL, P2 = 0xc2b2ae3d27d4eb4fULL;
+    const auto round = [](quint64 lane, quint64 word) { return rotl(lane + word * P2, 31) * P1; };
+    quint64 lanes[4] = {P1 + P2, P2, 0, 0 - P1};
+    const char* d = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k)
+            lanes[k] = round(lanes[k], qFromLittleEndian<quint64>(d + i + 8 * k));
+    quint64 h = rotl(lanes[0], 1) + rotl(lanes[1], 7) + rotl(lanes[2], 12) + rotl(lanes[3], 18);
+    for (; i + 8 <= n; i += 8)
+        h = rotl(h ^ round(0, qFromLittleEndian<quint64>(d + i)), 27) * P1 + P2;
+    for (; i < n; ++i)
+        h = rotl(h ^ (static_cast<unsigned char>(d[i]) * P1), 11) * P2;
+    h ^= static_cast<quint64>(fileSize) * P2 + static_cast<quint64>(n);
+    return mix(h);
+}
+
 quint32 recordCheck(qint64 start, qint64 length, quint64 number, quint64 headTail) {
-    const quint64 m = mix(static_cast<quint64>(start) ^
-                          mix(static_cast<quint64>(length) ^ mix(number ^ mix(headTail))));
+    // Two rounds of mixing: the build writes a record for every line of the file.
+    const quint64 range =
+        static_cast<quint64>(start) + static_cast<quint64>(length) * 0x9e3779b97f4a7c15ULL;
+    const quint64 m = mix(range ^ mix(number ^ headTail));
     return static_cast<quint32>(m ^ (m >> 32));
+}
+
+// The first line end (CR or LF) in [from, to), or `to`: one pass over the line, sixteen
+// bytes at a step where the processor has them.
+const char* lineEndIn(const char* from, const char* to) {
+#ifdef __SSE2__
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; to - from >= 16; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (hits) return from + __builtin_ctz(static_cast<unsigned>(hits));
+    }
+#endif
+    while (from < to && *from != '\r' && *from != '\n')
+        ++from;
+    return from;
 }
 
 template <typename T> void put(char* at, T value) {
@@ -51,30 +100,44 @@ qsizetype padded(qsizetype n) {
 
 } // namespace
 
-std::optional<VerseFileKey> verseFileKey(const QString& path) {
+std::optional<VerseFileKey> verseFileKey(QFile& file, const QString& path) {
+    if (!file.isOpen() || !file.isReadable()) return std::nullopt;
     const QFileInfo info(path);
-    if (!info.isFile()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
     VerseFileKey key;
     key.path = info.absoluteFilePath().toUtf8();
+    // The open file's own status: the key is of the very file that is read.
     key.size = file.size();
-    key.modified = info.lastModified().toMSecsSinceEpoch();
+    key.modified = file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
     const qint64 headSize = std::min(key.size, HashedEnds);
-    QByteArray ends(headSize, Qt::Uninitialized);
-    if (file.read(ends.data(), headSize) != headSize) return std::nullopt;
-    quint64 hash = fnv1a(ends);
-    if (key.size > headSize) {
-        const qint64 tailSize = std::min(key.size - headSize, HashedEnds);
-        ends.resize(tailSize);
-        if (!file.seek(key.size - tailSize) || file.read(ends.data(), tailSize) != tailSize)
-            return std::nullopt;
-        hash = fnv1a(ends, hash);
-    }
-    char size[8];
-    put<quint64>(size, static_cast<quint64>(key.size));
-    key.headTail = fnv1a(QByteArrayView(size, 8), hash);
+    const qint64 tailSize = std::min(key.size - headSize, HashedEnds);
+    char ends[2 * HashedEnds];
+    if (!file.seek(0) || file.read(ends, headSize) != headSize) return std::nullopt;
+    if (tailSize > 0 &&
+        (!file.seek(key.size - tailSize) || file.read(ends + headSize, tailSize) != tailSize))
+        return std::nullopt;
+    key.headTail = endsHash(QByteArrayView(ends, headSize + tailSize), key.size);
     return key;
+}
+
+std::optional<VerseFileStamp> verseFileStamp(const QFile& file, qint64* size, qint64* modified) {
+    struct stat st {};
+    if (file.handle() < 0 || ::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    if (size) *size = static_cast<qint64>(st.st_size);
+    if (modified)
+        *modified = static_cast<qint64>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    VerseFileStamp stamp;
+    stamp.inode = static_cast<quint64>(st.st_ino);
+    stamp.changed = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+std::optional<VerseFileKey> verseFileKey(const QString& path) {
+    QFile file(path);
+    // A folder opens too, but is no verse file.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    return verseFileKey(file, path);
 }
 
 namespace VerseIndexFormat {
@@ -98,6 +161,8 @@ QByteArray encodeHeader(const VerseIndexHeader& h) {
     put<quint64>(d + 40, h.count);
     put<qint64>(d + 48, h.prefix);
     put<quint32>(d + 56, static_cast<quint32>(pathLength));
+    put<quint64>(d + 64, h.stamp.inode);
+    put<qint64>(d + 72, h.stamp.changed);
     std::memcpy(d + FixedHeader, h.key.path.constData(), static_cast<size_t>(pathLength));
     const qsizetype sum = bytes.size() - 8;
     put<quint64>(d + sum, fnv1a(QByteArrayView(d, sum)));
@@ -122,6 +187,8 @@ std::optional<VerseIndexHeader> decodeHeader(QByteArrayView bytes, qsizetype* si
     h.key.headTail = get<quint64>(d + 32);
     h.count = get<quint64>(d + 40);
     h.prefix = get<qint64>(d + 48);
+    h.stamp.inode = get<quint64>(d + 64);
+    h.stamp.changed = get<qint64>(d + 72);
     h.key.path = QByteArray(d + FixedHeader, pathLength);
     if (h.key.size < 0 || h.prefix < 0 || h.prefix > h.key.size) return std::nullopt;
     if (h.kind < VerseIndexKind::TextLines || h.kind > VerseIndexKind::FortuneEntries)
@@ -181,10 +248,7 @@ bool scanTextLineSpans(QIODevice& file, const SpanSink& onSpan, const ScanProgre
         }
         afterCr = false;
         while (pos < got) {
-            const void* cr = std::memchr(data + pos, '\r', static_cast<size_t>(got - pos));
-            const qint64 crAt = cr ? static_cast<const char*>(cr) - data : got;
-            const void* lf = std::memchr(data + pos, '\n', static_cast<size_t>(crAt - pos));
-            const qint64 end = lf ? static_cast<const char*>(lf) - data : crAt;
+            const qint64 end = lineEndIn(data + pos, data + got) - data;
             if (blank)
                 for (qint64 i = pos; i < end; ++i)
                     if (data[i] != ' ' && data[i] != '\t') {

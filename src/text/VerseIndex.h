@@ -12,6 +12,7 @@
 // another index. A file whose size is not exactly header + records is truncated.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <functional>
@@ -41,6 +42,21 @@ struct VerseFileKey {
 };
 // The key of the file at `path`; nothing when it is no readable file.
 std::optional<VerseFileKey> verseFileKey(const QString& path);
+// The same of the verse file `file`, open for reading from `path`: a draw reads the key
+// and the verse through one handle. Leaves the file at an unknown position.
+std::optional<VerseFileKey> verseFileKey(QFile& file, const QString& path);
+
+// What the file system says of a file beyond its key: the file (inode) and the time of
+// its last change of any kind (ctime, which no program can set back).
+struct VerseFileStamp {
+    quint64 inode = 0;
+    qint64 changed = 0; // nanoseconds since the epoch; 0: none
+    bool operator==(const VerseFileStamp&) const = default;
+};
+// The stamp of the open file, and its size and time of change as its key holds them;
+// nothing when it is no regular file.
+std::optional<VerseFileStamp> verseFileStamp(const QFile& file, qint64* size = nullptr,
+                                             qint64* modified = nullptr);
 
 struct VerseIndexHeader {
     VerseIndexKind kind = VerseIndexKind::TextLines;
@@ -51,6 +67,11 @@ struct VerseIndexHeader {
     // Bytes at the start of the file that every verse needs before its own (the header
     // of an RTF document: its font and colour tables); 0 for most kinds.
     qint64 prefix = 0;
+    // The verse file's stamp when it was made, taken before its key was read the last
+    // time; none (0) when the file had changed too shortly before to be sure that a
+    // later change moves it. While the file's stamp and size and time are those, its
+    // key is the one above, unread.
+    VerseFileStamp stamp;
 };
 
 struct VerseEntry {
@@ -62,7 +83,7 @@ struct VerseEntry {
 
 namespace VerseIndexFormat {
 constexpr qsizetype RecordSize = 16;
-constexpr qsizetype FixedHeader = 64;
+constexpr qsizetype FixedHeader = 80;
 constexpr qsizetype MaxPath = 4096;
 // Longer verses than this are not a verse but a file without verse breaks.
 constexpr qint64 MaxLength = 0xFFFFFFFFLL;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <vector>
@@ -143,6 +144,48 @@ TEST_F(VerseIndexStoreTest, AFileChangedAfterIndexingIsIndexedAgain) {
     ASSERT_TRUE(index);
     EXPECT_EQ(scans, 3);
     EXPECT_EQ(index->count(), 3u);
+}
+
+TEST_F(VerseIndexStoreTest, TheKeyIsTakenFromTheIndexOnlyWhileTheFileIsUntouched) {
+    const QString verses = write(QStringLiteral("v.txt"), "eins\nzwei\n");
+    VerseIndexStore store(cache());
+    ASSERT_TRUE(store.openOrBuild(verses, textBuild()));
+    QFile stored(indexFile(verses));
+    ASSERT_TRUE(stored.open(QIODevice::ReadWrite));
+    qsizetype size = 0;
+    std::optional<VerseIndexHeader> header =
+        VerseIndexFormat::decodeHeader(stored.readAll(), &size);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->stamp.changed, 0) << "a file changed just now is not stamped";
+    const quint64 realHash = header->key.headTail;
+
+    // The index as if made long after the file's last change, with a hash of its ends
+    // that it does not have: a draw that trusts the stamp shows that hash.
+    QFile file(verses);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    header->stamp = *verseFileStamp(file);
+    header->key.headTail = realHash ^ 1;
+    const QByteArray forged = VerseIndexFormat::encodeHeader(*header);
+    ASSERT_EQ(forged.size(), size);
+    ASSERT_TRUE(stored.seek(0) && stored.write(forged) == size);
+    stored.close();
+    std::optional<VerseFileKey> key;
+    EXPECT_TRUE(store.openFor(file, verses, VerseIndexKind::TextLines, key));
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->headTail, realHash ^ 1);
+    file.close();
+
+    // Replaced by a copy of the same bytes with its time of change kept: the stamp moved
+    // (another file), the ends are read, and the index no longer fits.
+    const QDateTime time = QFileInfo(verses).lastModified();
+    const QString copy = write(QStringLiteral("copy.txt"), "eins\nzwei\n");
+    ASSERT_EQ(
+        std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(verses).constData()), 0);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.setFileTime(time, QFileDevice::FileModificationTime);
+    EXPECT_FALSE(store.openFor(file, verses, VerseIndexKind::TextLines, key));
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->headTail, realHash);
 }
 
 TEST_F(VerseIndexStoreTest, WithoutAWritableCacheTheIndexLivesInMemory) {

@@ -20,6 +20,7 @@ VerseIndexHeader sampleHeader() {
     h.key = VerseFileKey{"/home/anna/Verse/Psalmen.htm", 123456, 1700000000123, 0x1234abcd};
     h.count = 42;
     h.prefix = 0;
+    h.stamp = VerseFileStamp{987654321, 1700000000123456789};
     return h;
 }
 
@@ -33,6 +34,7 @@ TEST(VerseIndexHeader, ReadsBackWhatWasWritten) {
     EXPECT_EQ(back->count, 42u);
     EXPECT_EQ(back->kind, VerseIndexKind::HtmlVerses);
     EXPECT_EQ(back->flags, VerseIndexFlag::OneVersePerLine);
+    EXPECT_EQ(back->stamp, sampleHeader().stamp);
 }
 
 TEST(VerseIndexHeader, AnyChangedByteOrACutIsRefused) {

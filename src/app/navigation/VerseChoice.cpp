@@ -1,6 +1,9 @@
 #include "app/navigation/VerseChoice.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <algorithm>
 #include <cmath>
 
 #include "text/VerseIndex.h"
@@ -8,6 +11,16 @@
 namespace {
 // As much of the file's start as tells one file from another.
 constexpr qint64 IdentityBytes = 64;
+// How much of the file's start and end the day's key covers.
+constexpr qint64 DayKeyEnds = 4096;
+
+quint64 fnv1a(QByteArrayView bytes, quint64 hash = 0xcbf29ce484222325ULL) {
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
 } // namespace
 
 quint64 roundIdentity(const QString& path) {
@@ -17,8 +30,26 @@ quint64 roundIdentity(const QString& path) {
 }
 
 quint64 dayKey(const QString& path) {
-    const std::optional<VerseFileKey> key = verseFileKey(path);
-    return key ? key->headTail : 0;
+    // Its own hash, kept as it always was: a new version of the program shows the same
+    // verse of the day as the old one did.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return 0;
+    const qint64 size = file.size();
+    const qint64 headSize = std::min(size, DayKeyEnds);
+    const QByteArray head = file.read(headSize);
+    if (head.size() != headSize) return 0;
+    quint64 hash = fnv1a(head);
+    if (size > headSize) {
+        const qint64 tailSize = std::min(size - headSize, DayKeyEnds);
+        if (!file.seek(size - tailSize)) return 0;
+        const QByteArray tail = file.read(tailSize);
+        if (tail.size() != tailSize) return 0;
+        hash = fnv1a(tail, hash);
+    }
+    char sizeBytes[8];
+    qToLittleEndian<quint64>(static_cast<quint64>(size), sizeBytes);
+    return fnv1a(QByteArrayView(sizeBytes, 8), hash);
 }
 
 std::function<double()> wideRandom(std::function<float()> next, quint64 count) {

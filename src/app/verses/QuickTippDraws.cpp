@@ -1,6 +1,7 @@
 #include "app/verses/QuickTippDraws.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 #include "rtf/RtfVerseSpans.h"
@@ -28,13 +29,18 @@ quint64 drawNumber(quint64 count, const std::function<float()>& random) {
     return n < count ? n : count - 1;
 }
 
-QByteArray readRange(const QString& path, qint64 start, qint64 length) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(start)) return {};
+QByteArray readRange(QFile& file, qint64 start, qint64 length) {
+    if (!file.seek(start)) return {};
     QByteArray bytes(length, Qt::Uninitialized);
     const qint64 got = file.read(bytes.data(), length);
     if (got != length) return {};
     return bytes;
+}
+
+// Only a regular file is opened: opening a pipe would wait for a writer.
+bool openVerseFile(QFile& file) {
+    return QFileInfo(file.fileName()).isFile() &&
+           file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 std::function<bool(quint64)> indexProgress(const DrawHooks& hooks) {
@@ -64,13 +70,21 @@ bool drawFromIndex(std::unique_ptr<OpenVerseIndex>& index, VerseIndexStore& stor
 
 } // namespace
 
+namespace {
+html::FileEncoding htmlEncodingOf(QFile& file) {
+    if (!file.seek(0)) return html::FileEncoding::Windows1252;
+    const QByteArray head = file.read(EncodingHead);
+    return html::detectEncoding(head, head.size() >= file.size());
+}
+} // namespace
+
 VerseIndexStore::Build htmlIndexBuild(const QString& path) {
-    LineFile file;
-    html::FileEncoding encoding = html::FileEncoding::Windows1252;
-    if (file.open(path)) {
-        const QByteArray head = file.head(EncodingHead);
-        encoding = html::detectEncoding(head, head.size() >= file.length());
-    }
+    QFile file(path);
+    if (!openVerseFile(file)) return htmlIndexBuild(html::FileEncoding::Windows1252);
+    return htmlIndexBuild(htmlEncodingOf(file));
+}
+
+VerseIndexStore::Build htmlIndexBuild(html::FileEncoding encoding) {
     VerseIndexStore::Build how{VerseIndexKind::HtmlVerses, static_cast<quint8>(encoding), {}, {}};
     how.scan = [encoding](QIODevice& device, const SpanSink& onSpan,
                           const ScanProgress& stillWanted) {
@@ -91,12 +105,18 @@ VerseIndexStore::Build rtfIndexBuild() {
 
 HtmlQuickTipp drawHtmlVerse(const QString& path, VerseIndexStore& store, const DrawHooks& hooks) {
     HtmlQuickTipp result;
-    VerseIndexStore::Build how = htmlIndexBuild(path);
-    how.stillWanted = indexProgress(hooks);
-    const auto encoding = static_cast<html::FileEncoding>(how.encoding);
-    const std::optional<VerseFileKey> key = verseFileKey(path);
+    // One handle for the key, the encoding and the verse.
+    QFile verses(path);
+    if (!openVerseFile(verses)) return result;
+    std::optional<VerseFileKey> key;
+    std::unique_ptr<OpenVerseIndex> index =
+        store.openFor(verses, path, VerseIndexKind::HtmlVerses, key);
     if (!key) return result;
-    std::unique_ptr<OpenVerseIndex> index = store.open(*key, how.kind);
+    // An index that fits the file holds the encoding it was read in.
+    const auto encoding =
+        index ? static_cast<html::FileEncoding>(index->header().encoding) : htmlEncodingOf(verses);
+    VerseIndexStore::Build how = htmlIndexBuild(encoding);
+    how.stillWanted = indexProgress(hooks);
 
     // A file laid out one verse per line: a drawn line is the verse, as it always was.
     const bool lineText =
@@ -118,12 +138,12 @@ HtmlQuickTipp drawHtmlVerse(const QString& path, VerseIndexStore& store, const D
         }
     }
 
-    if (!index) index = store.openOrBuild(path, how, &result.cancelled);
+    if (!index) index = store.openOrBuild(path, *key, how, &result.cancelled);
     if (result.cancelled) return result;
     const qint64 size = key->size;
     drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
         if (e.end() > size) return false;
-        const QByteArray bytes = readRange(path, e.start, e.length);
+        const QByteArray bytes = readRange(verses, e.start, e.length);
         const std::optional<html::HtmlVerse> verse = html::verseAt(bytes, encoding);
         if (!verse) return false;
         result.entry = verse->html;
@@ -181,10 +201,12 @@ RtfQuickTipp drawRtfVerse(const QString& path, VerseIndexStore& store, const Dra
     }
 
     const qint64 prefix = index->header().prefix;
-    const QByteArray documentHead = readRange(path, 0, prefix);
+    QFile verses(path);
+    if (!openVerseFile(verses)) return result;
+    const QByteArray documentHead = readRange(verses, 0, prefix);
     drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
         if (e.end() > size || documentHead.size() != prefix) return false;
-        const QByteArray paragraph = readRange(path, e.start, e.length);
+        const QByteArray paragraph = readRange(verses, e.start, e.length);
         if (paragraph.isEmpty()) return false;
         result.document = rtf::paragraphDocument(documentHead, paragraph);
         return true;
@@ -273,13 +295,17 @@ FortuneQuickTipp drawFortuneEntry(const QString& path, VerseIndexStore& store,
 
     VerseIndexStore::Build how = fortuneIndexBuild();
     how.stillWanted = indexProgress(hooks);
-    std::unique_ptr<OpenVerseIndex> index = store.openOrBuild(path, how, &result.cancelled);
+    QFile verses(path);
+    if (!openVerseFile(verses)) return result;
+    std::optional<VerseFileKey> key;
+    std::unique_ptr<OpenVerseIndex> index = store.openFor(verses, path, how.kind, key);
+    if (!key) return result;
+    if (!index) index = store.openOrBuild(path, *key, how, &result.cancelled);
     if (result.cancelled || !index) return result;
-    // An index opened fits the file as it is now: its size is the file's.
-    const qint64 size = index->header().key.size;
+    const qint64 size = key->size;
     drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
         if (e.end() > size) return false;
-        const QByteArray bytes = readRange(path, e.start, e.length);
+        const QByteArray bytes = readRange(verses, e.start, e.length);
         if (bytes.isEmpty()) return false;
         result.entry = fortune::entryText(bytes);
         return true;
@@ -291,13 +317,18 @@ TextQuickTipp drawTextVerse(const QString& path, VerseIndexStore& store, const D
     TextQuickTipp result;
     VerseIndexStore::Build how = textIndexBuild();
     how.stillWanted = indexProgress(hooks);
-    std::unique_ptr<OpenVerseIndex> index = store.openOrBuild(path, how, &result.cancelled);
+    // One handle for the key and the verse.
+    QFile verses(path);
+    if (!openVerseFile(verses)) return result;
+    std::optional<VerseFileKey> key;
+    std::unique_ptr<OpenVerseIndex> index = store.openFor(verses, path, how.kind, key);
+    if (!key) return result;
+    if (!index) index = store.openOrBuild(path, *key, how, &result.cancelled);
     if (result.cancelled || !index) return result;
-    // An index opened fits the file as it is now: its size is the file's.
-    const qint64 size = index->header().key.size;
+    const qint64 size = key->size;
     drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
         if (e.end() > size) return false;
-        const QByteArray bytes = readRange(path, e.start, e.length);
+        const QByteArray bytes = readRange(verses, e.start, e.length);
         if (bytes.isEmpty()) return false;
         result.line = Encoding::decodeText(bytes);
         return true;

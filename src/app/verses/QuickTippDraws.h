@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/VerseIndexStore.h"
+#include "text/html/HtmlVerses.h"
 
 struct DrawHooks {
     std::function<float()> random;
@@ -23,6 +24,7 @@ struct DrawHooks {
 
 // How a verse file's verses are found, by its kind.
 VerseIndexStore::Build htmlIndexBuild(const QString& path);
+VerseIndexStore::Build htmlIndexBuild(html::FileEncoding encoding);
 VerseIndexStore::Build rtfIndexBuild();
 VerseIndexStore::Build textIndexBuild();
 VerseIndexStore::Build fortuneIndexBuild();
