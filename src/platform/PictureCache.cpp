@@ -1,4 +1,5 @@
 #include "platform/PictureCache.h"
+#include "text/Hash.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -22,11 +23,7 @@ QString PictureCache::fileFor(const QByteArray& key) const {
     // The name only spreads the keys over files; the whole key is stored in the file
     // and compared on reading, so two keys that share a name never share a picture.
     // FNV-1a: the same in every run, unlike qHash.
-    quint64 name = 0xcbf29ce484222325ULL;
-    for (const char c : key) {
-        name ^= static_cast<unsigned char>(c);
-        name *= 0x100000001b3ULL;
-    }
+    const quint64 name = hashing::fnv1a(key);
     return m_folder + u'/' + QString::number(name, 16) + QStringLiteral(".pixels");
 }
 

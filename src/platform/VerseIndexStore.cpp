@@ -1,4 +1,5 @@
 #include "platform/VerseIndexStore.h"
+#include "text/Hash.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -109,11 +110,7 @@ VerseIndexStore::VerseIndexStore(QString folder) : m_folder(std::move(folder)) {
 
 QString VerseIndexStore::nameFor(const QByteArray& path, VerseIndexKind kind) {
     // The name only spreads the files; the header names the verse file in full.
-    quint64 name = 0xcbf29ce484222325ULL ^ static_cast<quint8>(kind);
-    for (const char c : path) {
-        name ^= static_cast<unsigned char>(c);
-        name *= 0x100000001b3ULL;
-    }
+    const quint64 name = hashing::fnv1a(path, hashing::Fnv1aStart ^ static_cast<quint8>(kind));
     return QString::number(name, 16) + QStringLiteral(".index");
 }
 

@@ -1,4 +1,5 @@
 #include "text/Round.h"
+#include "text/Hash.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -14,14 +15,7 @@ constexpr char Magic[8] = {'T', 'a', 'v', 'R', 'u', 'n', 'd', '2'};
 constexpr quint64 MostVerses = quint64(1) << 32;
 constexpr quint64 Mask = (quint64(1) << PerWord) - 1;
 
-quint64 mix(quint64 x) {
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ULL;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebULL;
-    x ^= x >> 31;
-    return x;
-}
+using hashing::mix64;
 
 // The bits of word `w` that stand for verses of a file of `count` verses.
 quint64 usedBits(quint64 w, quint64 count) {
@@ -44,12 +38,7 @@ quint64 wordCount(quint64 verses) {
 }
 
 quint64 hashBytes(QByteArrayView bytes) {
-    quint64 hash = 0xcbf29ce484222325ULL;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
+    return hashing::fnv1a(bytes);
 }
 
 bool Round::isShown(quint64 verse) const {
@@ -150,7 +139,7 @@ std::optional<Header> decodeHeader(QByteArrayView bytes, quint64 pathHash) {
 }
 
 quint64 encodeWord(quint64 bits, quint64 number, quint64 pathHash) {
-    const quint64 check = mix((bits & Mask) ^ mix(number ^ mix(pathHash))) >> PerWord;
+    const quint64 check = mix64((bits & Mask) ^ mix64(number ^ mix64(pathHash))) >> PerWord;
     return (bits & Mask) | (check << PerWord);
 }
 

@@ -1,4 +1,5 @@
 #include "text/VerseIndex.h"
+#include "text/Hash.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -19,22 +20,8 @@ constexpr quint32 Version = 2;
 // size and the time (a copy over it with the time kept) most often touches one of them.
 constexpr qint64 HashedEnds = 4096;
 
-quint64 fnv1a(QByteArrayView bytes, quint64 hash = 0xcbf29ce484222325ULL) {
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
-quint64 mix(quint64 x) {
-    x ^= x >> 30;
-    x *= 0xbf58476d1ce4e5b9ULL;
-    x ^= x >> 27;
-    x *= 0x94d049bb133111ebULL;
-    x ^= x >> 31;
-    return x;
-}
+using hashing::fnv1a;
+using hashing::mix64;
 
 quint64 rotl(quint64 x, int r) {
     return (x << r) | (x >> (64 - r));
@@ -59,14 +46,14 @@ quint64 endsHash(QByteArrayView bytes, qint64 fileSize) {
     for (; i < n; ++i)
         h = rotl(h ^ (static_cast<unsigned char>(d[i]) * P1), 11) * P2;
     h ^= static_cast<quint64>(fileSize) * P2 + static_cast<quint64>(n);
-    return mix(h);
+    return mix64(h);
 }
 
 quint32 recordCheck(qint64 start, qint64 length, quint64 number, quint64 headTail) {
     // Two rounds of mixing: the build writes a record for every line of the file.
     const quint64 range =
         static_cast<quint64>(start) + static_cast<quint64>(length) * 0x9e3779b97f4a7c15ULL;
-    const quint64 m = mix(range ^ mix(number ^ headTail));
+    const quint64 m = mix64(range ^ mix64(number ^ headTail));
     return static_cast<quint32>(m ^ (m >> 32));
 }
 

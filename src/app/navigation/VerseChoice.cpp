@@ -6,21 +6,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/Hash.h"
 #include "text/VerseIndex.h"
 
 namespace {
+using hashing::fnv1a;
 // As much of the file's start as tells one file from another.
 constexpr qint64 IdentityBytes = 64;
 // How much of the file's start and end the day's key covers.
 constexpr qint64 DayKeyEnds = 4096;
 
-quint64 fnv1a(QByteArrayView bytes, quint64 hash = 0xcbf29ce484222325ULL) {
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
 } // namespace
 
 quint64 roundIdentity(const QString& path) {
