@@ -54,6 +54,8 @@ class Writer {
     }
 
     QByteArray run();
+    qsizetype countPar();
+    QByteArray head() const; // font and colour tables: all that goes before the body
 
   private:
     void control(const char* word);
@@ -90,7 +92,13 @@ QByteArray Writer::run() {
         block(b);
         first = false;
     }
+    QByteArray out = head();
+    out += body_;
+    out += "}\r\n";
+    return out;
+}
 
+QByteArray Writer::head() const {
     QByteArray out;
     out.reserve(body_.size() + 256 + fonts_.size() * 40 + colors_.size() * 32);
     out += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
@@ -109,9 +117,26 @@ QByteArray Writer::run() {
         out += "}\r\n";
     }
     out += "\\viewkind4\\uc1\r\n";
-    out += body_;
-    out += "}\r\n";
     return out;
+}
+
+qsizetype Writer::countPar() {
+    // Paragraph by paragraph, each counted and dropped but for the few bytes that could
+    // begin an occurrence with the next one.
+    static constexpr QByteArrayView par("\\par");
+    qsizetype count = 0;
+    QTextBlock b = doc_.findBlock(from_);
+    for (bool first = true; b.isValid() && (first || b.position() < to_); b = b.next()) {
+        block(b);
+        count += body_.count(par);
+        const qsizetype drop = std::max<qsizetype>(body_.size() - (par.size() - 1), 0);
+        body_.remove(0, drop);
+        unicodeEnd_ -= drop;
+        first = false;
+    }
+    // The header ends with a line end and the body is followed by "}": nothing spans.
+    body_.clear();
+    return count + head().count(par);
 }
 
 void Writer::control(const char* word) {
@@ -349,6 +374,11 @@ void Writer::image(const QTextImageFormat& f) {
 }
 
 } // namespace
+
+qsizetype countPar(const QTextDocument& doc) {
+    const int docEnd = std::max(doc.characterCount() - 1, 0);
+    return Writer(doc, 0, docEnd).countPar();
+}
 
 QByteArray write(const QTextDocument& doc, int from, int to) {
     const int docEnd = std::max(doc.characterCount() - 1, 0);
