@@ -234,8 +234,9 @@ class Parser {
     int bytesCodePage_ = 0;
     QString run_;
     CharState runChar_;
-    std::optional<CharState> cachedKey_;
-    QTextCharFormat cachedFormat_;
+    // The formats made so far: a verse file switches among a few dozen, thousands of
+    // times. Cleared when the font or colour table changes what they would be.
+    std::vector<std::pair<CharState, QTextCharFormat>> formatCache_;
     std::optional<ParaState> blockPara_; // what the current block was given
     bool blockHasText_ = false;
     bool insertedBlock_ = false;

@@ -286,18 +286,35 @@ void Writer::text(QStringView s) {
 // Text when unicodeEnd is given, else a font table entry.
 void Writer::escaped(QByteArray& out, QStringView s, qsizetype* unicodeEnd) {
     const bool fontName = !unicodeEnd;
-    for (QChar qc : s) {
-        const char16_t c = qc.unicode();
+    const auto plain = [fontName](char16_t c) {
+        return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}' &&
+               !(fontName && c == ';');
+    };
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        // A run of printable ASCII goes out as it is, in one piece.
+        qsizetype j = i;
+        while (j < n && plain(p[j]))
+            ++j;
+        if (j > i) {
+            // unrtf takes all text up to the next space after "\uN?" for the fallback
+            // and drops it; an empty group ends the escape for every reader.
+            if (unicodeEnd && *unicodeEnd == out.size() && p[i] != ' ') out += "{}";
+            const qsizetype at = out.size();
+            out.resize(at + (j - i));
+            char* d = out.data() + at;
+            for (qsizetype k = i; k < j; ++k)
+                *d++ = char(p[k]);
+            i = j;
+            if (i == n) break;
+        }
+        const char16_t c = p[i++];
         if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += char(c);
         } else if (fontName && c == ';') {
             out += "\\'3b";
-        } else if (c >= 0x20 && c < 0x7F) {
-            // unrtf takes all text up to the next space after "\uN?" for the fallback
-            // and drops it; an empty group ends the escape for every reader.
-            if (unicodeEnd && *unicodeEnd == out.size() && c != ' ') out += "{}";
-            out += char(c);
         } else if (fontName) {
             // A font table entry is bytes: Windows-1252 or nothing.
             const int b = windows1252Byte(c);
