@@ -153,6 +153,8 @@ QTextCharFormat Parser::charFormat(const CharState& chr) {
 }
 
 QTextBlockFormat Parser::blockFormat(const ParaState& para) const {
+    for (const auto& [key, format] : blockFormatCache_)
+        if (key == para) return format;
     QTextBlockFormat f;
     static constexpr Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
                                                Qt::AlignJustify};
@@ -163,6 +165,9 @@ QTextBlockFormat Parser::blockFormat(const ParaState& para) const {
     f.setTextIndent(para.fi / 15.0);
     f.setTopMargin(para.sb / 15.0);
     f.setBottomMargin(para.sa / 15.0);
+    if (blockFormatCache_.size() >= 256)
+        blockFormatCache_.erase(blockFormatCache_.begin(), blockFormatCache_.begin() + 128);
+    blockFormatCache_.emplace_back(para, f);
     return f;
 }
 

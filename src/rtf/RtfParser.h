@@ -18,6 +18,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QTextCursor;
@@ -237,6 +238,7 @@ class Parser {
     // The formats made so far: a verse file switches among a few dozen, thousands of
     // times. Cleared when the font or colour table changes what they would be.
     std::vector<std::pair<CharState, QTextCharFormat>> formatCache_;
+    mutable std::vector<std::pair<ParaState, QTextBlockFormat>> blockFormatCache_;
     std::optional<ParaState> blockPara_; // what the current block was given
     bool blockHasText_ = false;
     bool insertedBlock_ = false;

@@ -394,7 +394,27 @@ void Writer::image(const QTextImageFormat& f) {
 
 qsizetype countPar(const QTextDocument& doc) {
     const int docEnd = std::max(doc.characterCount() - 1, 0);
-    return Writer(doc, 0, docEnd).countPar();
+    // Of the control words written only \pard and \par begin so, and every other
+    // backslash stands before a character that is no "p", but for the one that escapes
+    // a backslash of the text or of a font name. Without such a backslash the count is
+    // that of the paragraphs and their ends, and no paragraph needs writing.
+    bool backslash = doc.defaultFont().family().contains(u'\\');
+    const QList<QTextFormat> formats = doc.allFormats();
+    for (const QTextFormat& f : formats) {
+        if (backslash) break;
+        if (!f.isCharFormat()) continue;
+        for (const QString& family : f.toCharFormat().fontFamilies().toStringList())
+            backslash = backslash || family.contains(u'\\');
+    }
+    if (backslash || doc.toRawText().contains(u'\\')) return Writer(doc, 0, docEnd).countPar();
+    qsizetype count = 0;
+    QTextBlock b = doc.begin();
+    for (bool first = true; b.isValid() && (first || b.position() < docEnd); b = b.next()) {
+        const int blockEnd = b.position() + b.length() - 1;
+        count += blockEnd < docEnd ? 2 : 1;
+        first = false;
+    }
+    return count;
 }
 
 QByteArray write(const QTextDocument& doc, int from, int to) {
