@@ -285,7 +285,9 @@ QString ParagraphEntries::entry(qsizetype index) const {
         return index >= 0 && size_t(index) < m_written.size() ? m_written[size_t(index)]
                                                               : QString();
     }
-    return paragraphRtfOf(*m_source, index);
+    // A document taken away from under the entries (never while a file is split) leaves
+    // them empty rather than dangling.
+    return m_source ? paragraphRtfOf(*m_source, index) : QString();
 }
 
 qsizetype RichTextView::textRtfParCount() const {

@@ -6,6 +6,7 @@
 // document's own positions. RTF is carried in QStrings whose characters up to
 // U+00FF stand for bytes (what QString::fromLatin1 gives for a file's bytes).
 #include <QByteArrayView>
+#include <QPointer>
 #include <QString>
 #include <QTextEdit>
 #include <memory>
@@ -22,8 +23,8 @@ class ParagraphEntries final : public EntryMaker {
 
   private:
     friend class RichTextView;
-    explicit ParagraphEntries(const QTextDocument* source) : m_source(source) {}
-    const QTextDocument* m_source;          // the view's document, until handed over
+    explicit ParagraphEntries(QTextDocument* source) : m_source(source) {}
+    QPointer<QTextDocument> m_source;       // the view's document, until handed over
     std::shared_ptr<QTextDocument> m_owned; // the document once it left the view
     std::vector<QString> m_written;         // the entries written out instead
     bool m_writtenOut = false;
