@@ -267,11 +267,65 @@ QString RichTextView::paragraphText(qsizetype index) const {
     return s;
 }
 
-QString RichTextView::paragraphRtf(qsizetype index) const {
-    const QTextBlock b = content()->findBlockByNumber(int(index));
+namespace {
+QString paragraphRtfOf(const QTextDocument& doc, qsizetype index) {
+    const QTextBlock b = doc.findBlockByNumber(int(index));
     if (!b.isValid()) return {};
     const int end = b.next().isValid() ? b.next().position() : -1;
-    return QString::fromLatin1(rtf::write(*content(), b.position(), end));
+    return QString::fromLatin1(rtf::write(doc, b.position(), end));
+}
+} // namespace
+
+QString RichTextView::paragraphRtf(qsizetype index) const {
+    return paragraphRtfOf(*content(), index);
+}
+
+QString ParagraphEntries::entry(qsizetype index) const {
+    if (m_writtenOut) {
+        return index >= 0 && size_t(index) < m_written.size() ? m_written[size_t(index)]
+                                                              : QString();
+    }
+    // A document taken away from under the entries (never while a file is split) leaves
+    // them empty rather than dangling.
+    return m_source ? paragraphRtfOf(*m_source, index) : QString();
+}
+
+qsizetype RichTextView::textRtfParCount() const {
+    return rtf::countPar(*content());
+}
+
+std::shared_ptr<ParagraphEntries> RichTextView::paragraphEntries() const {
+    return std::shared_ptr<ParagraphEntries>(new ParagraphEntries(content()));
+}
+
+void RichTextView::removeLeadingParagraphs(qsizetype count, ParagraphEntries& entries) {
+    QTextDocument* doc = content();
+    const QTextBlock last = doc->lastBlock();
+    const bool allButEmptyLast = count == doc->blockCount() - 1 && last.length() == 1;
+    if (m_pending && entries.m_source == doc && count > 0 &&
+        (count == doc->blockCount() || allButEmptyLast)) {
+        // What the removal would leave is one empty paragraph with the formats of the
+        // last: a new document of just that takes the place of the whole, which goes
+        // to the entries without a paragraph being written.
+        auto* rest = new QTextDocument(this);
+        rest->setUndoRedoEnabled(false);
+        rest->setDefaultFont(doc->defaultFont());
+        QTextCursor c(rest);
+        c.setBlockFormat(last.blockFormat());
+        c.setBlockCharFormat(last.charFormat());
+        doc->setParent(nullptr);
+        entries.m_owned.reset(doc);
+        entries.m_source = doc;
+        m_pending = rest;
+        return;
+    }
+    if (entries.m_source == doc && !entries.m_owned) {
+        entries.m_written.reserve(size_t(std::max<qsizetype>(count, 0)));
+        for (qsizetype i = 0; i < count; ++i)
+            entries.m_written.push_back(paragraphRtfOf(*doc, i));
+        entries.m_writtenOut = true;
+    }
+    removeLeadingParagraphs(count);
 }
 
 void RichTextView::removeLeadingParagraphs(qsizetype count) {

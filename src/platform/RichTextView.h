@@ -6,8 +6,29 @@
 // document's own positions. RTF is carried in QStrings whose characters up to
 // U+00FF stand for bytes (what QString::fromLatin1 gives for a file's bytes).
 #include <QByteArrayView>
+#include <QPointer>
 #include <QString>
 #include <QTextEdit>
+#include <memory>
+#include <vector>
+
+#include "text/VerseList.h"
+
+// The paragraphs of a split verse file as entries, each written as its standalone RTF
+// document when used: entry(i) is what RichTextView::paragraphRtf(i) gave when the
+// entries were made, for as long as they live.
+class ParagraphEntries final : public EntryMaker {
+  public:
+    QString entry(qsizetype index) const override;
+
+  private:
+    friend class RichTextView;
+    explicit ParagraphEntries(QTextDocument* source) : m_source(source) {}
+    QPointer<QTextDocument> m_source;       // the view's document, until handed over
+    std::shared_ptr<QTextDocument> m_owned; // the document once it left the view
+    std::vector<QString> m_written;         // the entries written out instead
+    bool m_writtenOut = false;
+};
 
 class RichTextView : public QTextEdit {
     Q_OBJECT
@@ -47,6 +68,15 @@ class RichTextView : public QTextEdit {
     QString paragraphText(qsizetype index) const;
     QString paragraphRtf(qsizetype index) const;
     void removeLeadingParagraphs(qsizetype count);
+    // textRtf().count("\\par"), without writing the document out.
+    qsizetype textRtfParCount() const;
+    // Entries of the paragraphs as they are now; valid until the content changes,
+    // unless handed over by removeLeadingParagraphs(count, entries): that removes as
+    // removeLeadingParagraphs(count) does, and leaves paragraphs 0 .. count-1 with the
+    // entries. A hidden view gives them its document, keeping only the paragraph that
+    // remains; otherwise they are written out first.
+    std::shared_ptr<ParagraphEntries> paragraphEntries() const;
+    void removeLeadingParagraphs(qsizetype count, ParagraphEntries& entries);
 
     QString fontName() const;
     void setFontName(const QString& name);

@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace rtf {
 
@@ -323,6 +325,24 @@ QString decodeCodePage(QByteArrayView bytes, int codePage) {
             if (const char16_t ch = macIcelandic(uchar(bytes[i]))) text[i] = QChar(ch);
     }
     return text;
+}
+
+const char16_t* singleByteTable(int codePage) {
+    if (codePage != 1252) return nullptr;
+    // Made of decodeCodePage itself, byte by byte; a decoder that did not give one
+    // character per byte leaves the table unused.
+    static const std::optional<std::array<char16_t, 256>> table =
+        []() -> std::optional<std::array<char16_t, 256>> {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString s = decodeCodePage(QByteArrayView(&byte, 1), 1252);
+            if (s.size() != 1) return std::nullopt;
+            t[size_t(b)] = s.at(0).unicode();
+        }
+        return t;
+    }();
+    return table ? table->data() : nullptr;
 }
 
 int windows1252Byte(char16_t ch) {

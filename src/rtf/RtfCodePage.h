@@ -34,6 +34,10 @@ char16_t symbolChar(int codePage, uchar glyph);
 // fall back to Windows-1252, so a file never loses its text for an exotic \cpg.
 QString decodeCodePage(QByteArrayView bytes, int codePage);
 
+// For Windows-1252: the character decodeCodePage gives for each byte (256 of them), as
+// it gives them for bytes in a row; nullptr for other code pages.
+const char16_t* singleByteTable(int codePage);
+
 // The Windows-1252 byte of a character, or -1 when the code page has none for it.
 int windows1252Byte(char16_t ch);
 

@@ -125,7 +125,7 @@ void Parser::word(std::string_view name, bool hasParam, int param) {
         return;
     case Kw::Deff:
         deff_ = std::max(param, 0);
-        cachedKey_.reset();
+        formatCache_.clear();
         return;
     case Kw::DefLang:
         docLanguage_ = param;

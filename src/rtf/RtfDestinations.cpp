@@ -187,7 +187,7 @@ void Parser::commitFont() {
     font.name = decodeCodePage(f.name, nameCodePage != 0 ? nameCodePage : docCodePage_).trimmed();
     if (font.codePage == SymbolCodePage) font.codePage = symbolCodePageOfFont(font.name);
     fonts_.insert(f.number, font);
-    cachedKey_.reset();
+    formatCache_.clear();
 }
 
 void Parser::commitColor() {
@@ -198,7 +198,7 @@ void Parser::commitColor() {
             colors_.emplace_back(std::max(red_, 0), std::max(green_, 0), std::max(blue_, 0));
     }
     red_ = green_ = blue_ = -1;
-    cachedKey_.reset();
+    formatCache_.clear();
 }
 
 QColor Parser::color(int index) const {

@@ -62,6 +62,23 @@ void Parser::addChar(char32_t ch) {
 
 void Parser::flushBytes() {
     if (bytes_.isEmpty()) return;
+    const qsizetype at = run_.size();
+    run_.resize(at + bytes_.size());
+    QChar* out = run_.data() + at;
+    // Windows-1252, nearly every RTF file's code page, one byte to one character.
+    if (const char16_t* table = singleByteTable(bytesCodePage_)) {
+        for (const char b : std::as_const(bytes_)) {
+            const char16_t u = table[uchar(b)];
+            if (u < 0x20 && u != '\t') continue;
+            *out++ = u == 0x2029 || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC
+                         ? QChar::ReplacementCharacter
+                         : QChar(u);
+        }
+        run_.resize(out - run_.constData());
+        bytes_.clear();
+        return;
+    }
+    run_.resize(at);
     const QString decoded = decodeCodePage(bytes_, bytesCodePage_);
     bytes_.clear();
     run_.reserve(run_.size() + decoded.size());
@@ -113,7 +130,8 @@ void Parser::paragraph() {
 }
 
 QTextCharFormat Parser::charFormat(const CharState& chr) {
-    if (cachedKey_ && *cachedKey_ == chr) return cachedFormat_;
+    for (const auto& [key, format] : formatCache_)
+        if (key == chr) return format;
     QTextCharFormat f;
     const auto it = fonts_.constFind(chr.font >= 0 ? chr.font : deff_);
     if (it != fonts_.constEnd() && !it->name.isEmpty()) f.setFontFamilies(QStringList{it->name});
@@ -127,12 +145,16 @@ QTextCharFormat Parser::charFormat(const CharState& chr) {
                                                 : QTextCharFormat::AlignSuperScript);
     if (const QColor fg = color(chr.fg); fg.isValid()) f.setForeground(fg);
     if (const QColor bg = color(chr.bg); bg.isValid()) f.setBackground(bg);
-    cachedKey_ = chr;
-    cachedFormat_ = f;
+    // Beyond a size no verse file reaches, the oldest half goes.
+    if (formatCache_.size() >= 256)
+        formatCache_.erase(formatCache_.begin(), formatCache_.begin() + 128);
+    formatCache_.emplace_back(chr, f);
     return f;
 }
 
 QTextBlockFormat Parser::blockFormat(const ParaState& para) const {
+    for (const auto& [key, format] : blockFormatCache_)
+        if (key == para) return format;
     QTextBlockFormat f;
     static constexpr Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
                                                Qt::AlignJustify};
@@ -143,6 +165,9 @@ QTextBlockFormat Parser::blockFormat(const ParaState& para) const {
     f.setTextIndent(para.fi / 15.0);
     f.setTopMargin(para.sb / 15.0);
     f.setBottomMargin(para.sa / 15.0);
+    if (blockFormatCache_.size() >= 256)
+        blockFormatCache_.erase(blockFormatCache_.begin(), blockFormatCache_.begin() + 128);
+    blockFormatCache_.emplace_back(para, f);
     return f;
 }
 

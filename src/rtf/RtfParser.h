@@ -18,6 +18,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QTextCursor;
@@ -234,8 +235,10 @@ class Parser {
     int bytesCodePage_ = 0;
     QString run_;
     CharState runChar_;
-    std::optional<CharState> cachedKey_;
-    QTextCharFormat cachedFormat_;
+    // The formats made so far: a verse file switches among a few dozen, thousands of
+    // times. Cleared when the font or colour table changes what they would be.
+    std::vector<std::pair<CharState, QTextCharFormat>> formatCache_;
+    mutable std::vector<std::pair<ParaState, QTextBlockFormat>> blockFormatCache_;
     std::optional<ParaState> blockPara_; // what the current block was given
     bool blockHasText_ = false;
     bool insertedBlock_ = false;

@@ -126,7 +126,7 @@ void Parser::pop() {
         if (noteOwner) finishNote();
         if (listTextOwner) finishListText();
     }
-    if (fontsChanged) cachedKey_.reset();
+    if (fontsChanged) formatCache_.clear();
 }
 
 void Parser::text(const char* s, const char* e) {

@@ -54,6 +54,8 @@ class Writer {
     }
 
     QByteArray run();
+    qsizetype countPar();
+    QByteArray head() const; // font and colour tables: all that goes before the body
 
   private:
     void control(const char* word);
@@ -90,7 +92,13 @@ QByteArray Writer::run() {
         block(b);
         first = false;
     }
+    QByteArray out = head();
+    out += body_;
+    out += "}\r\n";
+    return out;
+}
 
+QByteArray Writer::head() const {
     QByteArray out;
     out.reserve(body_.size() + 256 + fonts_.size() * 40 + colors_.size() * 32);
     out += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
@@ -109,9 +117,26 @@ QByteArray Writer::run() {
         out += "}\r\n";
     }
     out += "\\viewkind4\\uc1\r\n";
-    out += body_;
-    out += "}\r\n";
     return out;
+}
+
+qsizetype Writer::countPar() {
+    // Paragraph by paragraph, each counted and dropped but for the few bytes that could
+    // begin an occurrence with the next one.
+    static constexpr QByteArrayView par("\\par");
+    qsizetype count = 0;
+    QTextBlock b = doc_.findBlock(from_);
+    for (bool first = true; b.isValid() && (first || b.position() < to_); b = b.next()) {
+        block(b);
+        count += body_.count(par);
+        const qsizetype drop = std::max<qsizetype>(body_.size() - (par.size() - 1), 0);
+        body_.remove(0, drop);
+        unicodeEnd_ -= drop;
+        first = false;
+    }
+    // The header ends with a line end and the body is followed by "}": nothing spans.
+    body_.clear();
+    return count + head().count(par);
 }
 
 void Writer::control(const char* word) {
@@ -261,18 +286,35 @@ void Writer::text(QStringView s) {
 // Text when unicodeEnd is given, else a font table entry.
 void Writer::escaped(QByteArray& out, QStringView s, qsizetype* unicodeEnd) {
     const bool fontName = !unicodeEnd;
-    for (QChar qc : s) {
-        const char16_t c = qc.unicode();
+    const auto plain = [fontName](char16_t c) {
+        return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}' &&
+               !(fontName && c == ';');
+    };
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        // A run of printable ASCII goes out as it is, in one piece.
+        qsizetype j = i;
+        while (j < n && plain(p[j]))
+            ++j;
+        if (j > i) {
+            // unrtf takes all text up to the next space after "\uN?" for the fallback
+            // and drops it; an empty group ends the escape for every reader.
+            if (unicodeEnd && *unicodeEnd == out.size() && p[i] != ' ') out += "{}";
+            const qsizetype at = out.size();
+            out.resize(at + (j - i));
+            char* d = out.data() + at;
+            for (qsizetype k = i; k < j; ++k)
+                *d++ = char(p[k]);
+            i = j;
+            if (i == n) break;
+        }
+        const char16_t c = p[i++];
         if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += char(c);
         } else if (fontName && c == ';') {
             out += "\\'3b";
-        } else if (c >= 0x20 && c < 0x7F) {
-            // unrtf takes all text up to the next space after "\uN?" for the fallback
-            // and drops it; an empty group ends the escape for every reader.
-            if (unicodeEnd && *unicodeEnd == out.size() && c != ' ') out += "{}";
-            out += char(c);
         } else if (fontName) {
             // A font table entry is bytes: Windows-1252 or nothing.
             const int b = windows1252Byte(c);
@@ -349,6 +391,31 @@ void Writer::image(const QTextImageFormat& f) {
 }
 
 } // namespace
+
+qsizetype countPar(const QTextDocument& doc) {
+    const int docEnd = std::max(doc.characterCount() - 1, 0);
+    // Of the control words written only \pard and \par begin so, and every other
+    // backslash stands before a character that is no "p", but for the one that escapes
+    // a backslash of the text or of a font name. Without such a backslash the count is
+    // that of the paragraphs and their ends, and no paragraph needs writing.
+    bool backslash = doc.defaultFont().family().contains(u'\\');
+    const QList<QTextFormat> formats = doc.allFormats();
+    for (const QTextFormat& f : formats) {
+        if (backslash) break;
+        if (!f.isCharFormat()) continue;
+        for (const QString& family : f.toCharFormat().fontFamilies().toStringList())
+            backslash = backslash || family.contains(u'\\');
+    }
+    if (backslash || doc.toRawText().contains(u'\\')) return Writer(doc, 0, docEnd).countPar();
+    qsizetype count = 0;
+    QTextBlock b = doc.begin();
+    for (bool first = true; b.isValid() && (first || b.position() < docEnd); b = b.next()) {
+        const int blockEnd = b.position() + b.length() - 1;
+        count += blockEnd < docEnd ? 2 : 1;
+        first = false;
+    }
+    return count;
+}
 
 QByteArray write(const QTextDocument& doc, int from, int to) {
     const int docEnd = std::max(doc.characterCount() - 1, 0);

@@ -12,4 +12,8 @@ namespace rtf {
 // paragraph has no end to take in, so it is never followed by \par.
 QByteArray write(const QTextDocument& doc, int from = 0, int to = -1);
 
+// How often "\par" occurs in write(doc) (\pard counts too), without holding the
+// whole document's RTF at once.
+qsizetype countPar(const QTextDocument& doc);
+
 } // namespace rtf

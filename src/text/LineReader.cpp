@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <time.h>
 
 bool LineFile::open(const QString& path) {
     close();
@@ -132,6 +136,76 @@ QByteArray LineFile::head(qsizetype size) {
 namespace {
 // How much of the file's start judges its encoding, with the drawn line.
 constexpr qsizetype EncodingSample = 4096;
+
+// What the file's start says about its encoding.
+struct HeadVerdict {
+    bool bom = false;
+    bool utf8 = false; // the sample's whole characters are valid UTF-8
+};
+
+// A file as the system knows it: the same identity means the same bytes, since every
+// write moves the change time, which no program can set back.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(int handle) {
+    struct stat st {};
+    if (handle < 0 || ::fstat(handle, &st) != 0) return std::nullopt;
+    const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return FileIdentity{st.st_dev, st.st_ino, qint64(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+// The verdict on the last file drawn from: draws from the same file in a row, the
+// usual case, then read only the drawn line. After the page cache has lost a large
+// file, reading its start as well would cost a second trip to the disk.
+struct HeadCache {
+    std::mutex mutex;
+    std::optional<FileIdentity> file;
+    HeadVerdict verdict;
+};
+HeadCache& headCache() {
+    static HeadCache cache;
+    return cache;
+}
+
+HeadVerdict judgeHead(LineFile& file) {
+    const std::optional<FileIdentity> identity = identityOf(file.handle());
+    HeadCache& cache = headCache();
+    if (identity) {
+        const std::lock_guard lock(cache.mutex);
+        if (cache.file == identity) return cache.verdict;
+    }
+    const QByteArray start = file.head(EncodingSample);
+    HeadVerdict verdict;
+    verdict.bom = Encoding::hasUtf8Bom(start);
+    // A sample cut short may end inside a character; only whole characters are judged.
+    verdict.utf8 = start.size() < file.length() ? Encoding::isValidUtf8(QByteArrayView(start).first(
+                                                      Encoding::completeUtf8Length(start)))
+                                                : Encoding::isValidUtf8(start);
+    // A file that changed while being read is not remembered, nor one changed in the
+    // last seconds: the system's clock for file times is coarse, and a second change
+    // within the same tick would leave the same identity behind.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 nowNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    if (identity && nowNs - identity->changedNs > 2'000'000'000 &&
+        identityOf(file.handle()) == identity) {
+        const std::lock_guard lock(cache.mutex);
+        cache.file = identity;
+        cache.verdict = verdict;
+    }
+    return verdict;
+}
+
+bool isAscii(QByteArrayView bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
 } // namespace
 
 VerseDraw drawVerse(const QString& path, float r) {
@@ -141,19 +215,19 @@ VerseDraw drawVerse(const QString& path, float r) {
     draw.opened = true;
     if (file.atEnd()) return draw;
     draw.empty = false;
-    const QByteArray start = file.head(EncodingSample);
-    const bool bom = Encoding::hasUtf8Bom(start);
-    // A sample cut short may end inside a character; only whole characters are judged.
-    const bool startUtf8 = start.size() < file.length()
-                               ? Encoding::isValidUtf8(QByteArrayView(start).first(
-                                     Encoding::completeUtf8Length(start)))
-                               : Encoding::isValidUtf8(start);
     const LineDraw drawn = drawLine(file, r);
     QByteArrayView line(drawn.line);
+    // ASCII reads alike in both encodings (and holds neither a byte-order mark nor part
+    // of a character), so the file's start need not be asked.
+    if (isAscii(line)) {
+        draw.line = QString::fromLatin1(line);
+        return draw;
+    }
+    const HeadVerdict head = judgeHead(file);
     // A whole line begins after a line end, so on a character boundary; only the rest
     // of the last line can begin inside a character (or inside the byte-order mark).
     const qsizetype inside = drawn.rest ? Encoding::leadingContinuationBytes(line) : 0;
-    const bool utf8 = bom || (startUtf8 && Encoding::isValidUtf8(line.sliced(inside)));
+    const bool utf8 = head.bom || (head.utf8 && Encoding::isValidUtf8(line.sliced(inside)));
     if (utf8) {
         line = line.sliced(inside);
         if (Encoding::hasUtf8Bom(line)) line = line.sliced(3);

@@ -77,6 +77,8 @@ class LineFile {
     qint64 position() const { return m_bufferStart + m_bufferPos; }
     // Up to `size` bytes from the start of the file; the read position stays.
     QByteArray head(qsizetype size);
+    // The open file's descriptor (-1 when closed), for asking the system about it.
+    int handle() const { return m_file.isOpen() ? m_file.handle() : -1; }
 
   private:
     bool fill(qsizetype chunk);

@@ -5,6 +5,7 @@
 QString VerseList::at(qint64 index) const {
     if (!contains(index)) return QString();
     const Entry& e = m_entries[static_cast<size_t>(index - 1)];
+    if (e.length == Made) return m_makers[static_cast<size_t>(e.buffer)]->entry(e.start);
     if (e.length < 0) return m_strings[static_cast<size_t>(e.start)];
     if (e.buffer == Utf8Block) return QString::fromUtf8(m_utf8.constData() + e.start, e.length);
     const Buffer& b = m_buffers[static_cast<size_t>(e.buffer)];
@@ -16,6 +17,7 @@ void VerseList::clear() {
     m_entries.clear();
     m_buffers.clear();
     m_strings.clear();
+    m_makers.clear();
     m_utf8 = QByteArray();
     m_entries.shrink_to_fit();
 }
@@ -37,6 +39,15 @@ int VerseList::addBuffer(std::shared_ptr<const QByteArray> bytes, bool utf8) {
 
 void VerseList::appendLine(int buffer, qint64 start, qint64 length) {
     m_entries.push_back(Entry{start, length, buffer});
+}
+
+int VerseList::addMaker(std::shared_ptr<const EntryMaker> maker) {
+    m_makers.push_back(std::move(maker));
+    return static_cast<int>(m_makers.size() - 1);
+}
+
+void VerseList::appendMade(int maker, qsizetype index) {
+    m_entries.push_back(Entry{index, Made, maker});
 }
 
 QStringList VerseList::toStringList() const {

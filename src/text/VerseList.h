@@ -4,12 +4,21 @@
 // A plain-text file's lines are not decoded as they are read: the list keeps the
 // file's bytes once and where each line starts, and decodes an entry when it is used.
 // A 100 MB file thus costs about its own size in memory, not three times over.
+// Entries that are made from something else (an RTF file's paragraphs, each its own
+// document) are likewise made when used, by what they are made of.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
+
+// What a run of entries is made from; entry(i) must give the same text every time.
+class EntryMaker {
+  public:
+    virtual ~EntryMaker() = default;
+    virtual QString entry(qsizetype index) const = 0;
+};
 
 class VerseList {
   public:
@@ -28,16 +37,20 @@ class VerseList {
     // UTF-8 when `utf8` is set, otherwise as Windows-1252.
     int addBuffer(std::shared_ptr<const QByteArray> bytes, bool utf8);
     void appendLine(int buffer, qint64 start, qint64 length);
+    // Entries made on use: `maker` is kept while the list holds any of them.
+    int addMaker(std::shared_ptr<const EntryMaker> maker);
+    void appendMade(int maker, qsizetype index);
 
     QStringList toStringList() const;
 
   private:
     struct Entry {
         qint64 start;  // byte offset in its buffer, or index into m_strings
-        qint64 length; // -1 for a string entry
-        int buffer;    // Utf8Block for an entry in m_utf8
+        qint64 length; // -1 for a string entry, Made for a made one (start: its index)
+        int buffer;    // Utf8Block for an entry in m_utf8; the maker of a made one
     };
     static constexpr int Utf8Block = -2;
+    static constexpr qint64 Made = -2;
     struct Buffer {
         std::shared_ptr<const QByteArray> bytes;
         bool utf8;
@@ -45,5 +58,6 @@ class VerseList {
     std::vector<Entry> m_entries;
     std::vector<Buffer> m_buffers;
     std::vector<QString> m_strings;
+    std::vector<std::shared_ptr<const EntryMaker>> m_makers;
     QByteArray m_utf8; // the UTF-8 entries one after the other
 };

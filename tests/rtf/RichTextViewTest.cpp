@@ -151,6 +151,62 @@ TEST_F(RichTextViewTest, ParagraphSplitEqualsSelectionLoop) {
     }
 }
 
+// The split as the program reads a file: the entries handed over are the paragraphs'
+// RTF documents as they were, and the view is left as removing them leaves it, whether
+// the view gives its document away (all paragraphs taken, a last one with text or an
+// empty one with its own formats) or writes the entries out (some left in the view).
+TEST_F(RichTextViewTest, HandedOverParagraphsEqualTheRemovedOnes) {
+    QStringList files;
+    for (const char* name : {"lo-verse.rtf", "lo-styled.rtf", "wordpad.rtf", "wordpad-cp1251.rtf",
+                             "broken-truncated.rtf", "corpus/tabelle-verschachtelt-zeilen.rtf",
+                             "corpus/listen-ohne-listtext.rtf"})
+        files << QString::fromLatin1(rtftest::fixture(name));
+    files << QStringLiteral(R"({\rtf1 {\b eins}\par\pard\qc zwei})")
+          << QStringLiteral(R"({\rtf1 eins\par\pard\qr\li300{\fs40\cf1 \par}})")
+          << QStringLiteral(R"({\rtf1 nur eins})");
+    for (const QString& rtf : files) {
+        SCOPED_TRACE(rtf.left(60).toStdString());
+        RichTextView probe;
+        probe.setTextRtf(rtf);
+        const qsizetype blocks = probe.paragraphCount();
+        const bool lastEmpty = probe.paragraphText(blocks - 1).isEmpty();
+        for (const qsizetype k : {blocks - (lastEmpty ? 1 : 0), qsizetype(1)}) {
+            SCOPED_TRACE(k);
+            RichTextView old;
+            old.setTextRtf(rtf);
+            QStringList removed;
+            for (qsizetype i = 0; i < k; ++i)
+                removed << old.paragraphRtf(i);
+            old.removeLeadingParagraphs(k);
+
+            RichTextView now;
+            now.setTextRtf(rtf);
+            const std::shared_ptr<ParagraphEntries> entries = now.paragraphEntries();
+            now.removeLeadingParagraphs(k, *entries);
+            QStringList handed;
+            for (qsizetype i = 0; i < k; ++i)
+                handed << entries->entry(i);
+            EXPECT_EQ(handed, removed);
+            EXPECT_EQ(now.textRtf(), old.textRtf());
+            EXPECT_EQ(now.text(), old.text());
+            EXPECT_EQ(now.paragraphCount(), old.paragraphCount());
+            now.show();
+            old.show();
+            EXPECT_EQ(now.textRtf(), old.textRtf());
+        }
+    }
+}
+
+// The count that sets the split's rounds, without the document's RTF.
+TEST_F(RichTextViewTest, ParCountEqualsTheCountInTheRtf) {
+    for (const char* name : {"lo-verse.rtf", "lo-styled.rtf", "wordpad.rtf", "broken-words.rtf",
+                             "fuzz-font-names.rtf"}) {
+        SCOPED_TRACE(name);
+        view.setTextRtf(QString::fromLatin1(rtftest::fixture(name)));
+        EXPECT_EQ(view.textRtfParCount(), view.textRtf().count(QStringLiteral("\\par")));
+    }
+}
+
 // A verse is a paragraph, in a table too: a row is one entry with its cells ended by
 // tabs, a cell's own paragraphs and each nested row are entries of their own, and a
 // list paragraph keeps its label. Each entry is an RTF document of just that paragraph.

@@ -188,3 +188,30 @@ TEST_F(RtfWriter, Images) {
 }
 
 } // namespace
+
+namespace {
+// countPar counts what write() writes: "\par" and "\pard" of every paragraph, and
+// "\par" that text or a font name spells with a backslash, wherever its pieces stand.
+TEST_F(RtfWriter, CountParCountsWhatTheRtfHolds) {
+    const char* cases[] = {
+        R"({\rtf1 a\par b})",
+        R"({\rtf1 a\par b\par})",
+        R"({\rtf1 })",
+        R"({\rtf1 text \\par mitten\par \\pard\par})",
+        R"({\rtf1 am Ende \\\par par am Anfang})",
+        R"({\rtf1 geteilt \\{\b par}\par {\i \\}par})",
+        R"({\rtf1{\fonttbl{\f0 Arial;}{\f1 x\\par;}}\f1 Schrift \\par\par\f0 b})",
+        R"({\rtf1 \u8364?par\par \u8364?\\par})",
+    };
+    for (const char* rtf : cases) {
+        SCOPED_TRACE(rtf);
+        const auto doc = read(rtf);
+        EXPECT_EQ(rtf::countPar(*doc), rtf::write(*doc).count("\\par"));
+    }
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.name);
+        const auto doc = read(rtftest::fixture(f.name));
+        EXPECT_EQ(rtf::countPar(*doc), rtf::write(*doc).count("\\par"));
+    }
+}
+} // namespace

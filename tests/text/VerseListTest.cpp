@@ -69,3 +69,32 @@ TEST(VerseList, OutsideTheRangeIsEmpty) {
     EXPECT_TRUE(list.at(1).isEmpty());
     EXPECT_TRUE(list.toStringList().isEmpty());
 }
+
+namespace {
+// Entries made from their index, counting how often one was made.
+class NumberedEntries : public EntryMaker {
+  public:
+    QString entry(qsizetype index) const override {
+        ++made;
+        return QStringLiteral("Vers %1").arg(index);
+    }
+    mutable int made = 0;
+};
+} // namespace
+
+TEST(VerseList, MadeEntriesAreMadeWhenUsedAndReleasedWithTheList) {
+    auto maker = std::make_shared<NumberedEntries>();
+    const std::weak_ptr<NumberedEntries> alive = maker;
+    VerseList list;
+    list.append(QStringLiteral("davor"));
+    const int id = list.addMaker(std::move(maker));
+    list.appendMade(id, 4);
+    list.appendMade(id, 0);
+    EXPECT_EQ(alive.lock()->made, 0);
+    EXPECT_EQ(list.toStringList(), QStringList({QStringLiteral("davor"), QStringLiteral("Vers 4"),
+                                                QStringLiteral("Vers 0")}));
+    EXPECT_EQ(list.at(3), QStringLiteral("Vers 0"));
+    EXPECT_EQ(alive.lock()->made, 3);
+    list.clear();
+    EXPECT_TRUE(alive.expired());
+}

@@ -186,13 +186,17 @@ bool Reading::readRtf() {
 
 bool Reading::splitRtfParagraphs() {
     // As many rounds as "\par" occurs in the document's RTF ("\pard" counts too);
-    // each round takes the first paragraph left in the view as one entry.
-    const qsizetype rounds = m_text1->textRtf().count(QStringLiteral("\\par"));
+    // each round takes the first paragraph left in the view as one entry. An entry's
+    // RTF document is written when the entry is used.
+    const qsizetype rounds = m_text1->textRtfParCount();
+    const std::shared_ptr<ParagraphEntries> entries = m_text1->paragraphEntries();
+    const int maker = m_state.Verse.addMaker(entries);
+    const qsizetype paragraphs = m_text1->paragraphCount();
     qsizetype taken = 0;
     bool completed = true;
     for (qsizetype round = 0; round < rounds; ++round) {
-        if (taken < m_text1->paragraphCount() && !m_text1->paragraphText(taken).isEmpty()) {
-            m_state.Verse.append(m_text1->paragraphRtf(taken));
+        if (taken < paragraphs && !m_text1->paragraphText(taken).isEmpty()) {
+            m_state.Verse.appendMade(maker, taken);
             ++taken;
         }
         m_view.setPanel2Count(m_state.Verse.count());
@@ -201,7 +205,7 @@ bool Reading::splitRtfParagraphs() {
             break;
         }
     }
-    m_text1->removeLeadingParagraphs(taken);
+    m_text1->removeLeadingParagraphs(taken, *entries);
     if (completed) m_view.setPanel2(QString::number(m_state.Verse.count()));
     return completed;
 }
