@@ -283,6 +283,30 @@ std::optional<QString> strfileEntry(const QString& path,
     return std::nullopt;
 }
 
+namespace {
+// Draws one entry of the file through its verse index (built at the first need) and
+// hands its bytes to `take`, which returns false for an entry that is no verse. One
+// handle serves the key and the entry.
+template <typename Take>
+void drawWholeEntry(const QString& path, VerseIndexStore& store, const DrawHooks& hooks,
+                    VerseIndexStore::Build how, bool& cancelled, Take&& take) {
+    how.stillWanted = indexProgress(hooks);
+    QFile verses(path);
+    if (!openVerseFile(verses)) return;
+    std::optional<VerseFileKey> key;
+    std::unique_ptr<OpenVerseIndex> index = store.openFor(verses, path, how.kind, key);
+    if (!key) return;
+    if (!index) index = store.openOrBuild(path, *key, how, &cancelled);
+    if (cancelled || !index) return;
+    const qint64 size = key->size;
+    drawFromIndex(index, store, path, how, hooks, cancelled, [&](const VerseEntry& e) {
+        if (e.end() > size) return false;
+        const QByteArray bytes = readRange(verses, e.start, e.length);
+        return !bytes.isEmpty() && take(bytes);
+    });
+}
+} // namespace
+
 FortuneQuickTipp drawFortuneEntry(const QString& path, VerseIndexStore& store,
                                   const DrawHooks& hooks) {
     FortuneQuickTipp result;
@@ -293,45 +317,20 @@ FortuneQuickTipp drawFortuneEntry(const QString& path, VerseIndexStore& store,
         if (result.entry) return result;
     }
 
-    VerseIndexStore::Build how = fortuneIndexBuild();
-    how.stillWanted = indexProgress(hooks);
-    QFile verses(path);
-    if (!openVerseFile(verses)) return result;
-    std::optional<VerseFileKey> key;
-    std::unique_ptr<OpenVerseIndex> index = store.openFor(verses, path, how.kind, key);
-    if (!key) return result;
-    if (!index) index = store.openOrBuild(path, *key, how, &result.cancelled);
-    if (result.cancelled || !index) return result;
-    const qint64 size = key->size;
-    drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
-        if (e.end() > size) return false;
-        const QByteArray bytes = readRange(verses, e.start, e.length);
-        if (bytes.isEmpty()) return false;
-        result.entry = fortune::entryText(bytes);
-        return true;
-    });
+    drawWholeEntry(path, store, hooks, fortuneIndexBuild(), result.cancelled,
+                   [&](const QByteArray& bytes) {
+                       result.entry = fortune::entryText(bytes);
+                       return true;
+                   });
     return result;
 }
 
 TextQuickTipp drawTextVerse(const QString& path, VerseIndexStore& store, const DrawHooks& hooks) {
     TextQuickTipp result;
-    VerseIndexStore::Build how = textIndexBuild();
-    how.stillWanted = indexProgress(hooks);
-    // One handle for the key and the verse.
-    QFile verses(path);
-    if (!openVerseFile(verses)) return result;
-    std::optional<VerseFileKey> key;
-    std::unique_ptr<OpenVerseIndex> index = store.openFor(verses, path, how.kind, key);
-    if (!key) return result;
-    if (!index) index = store.openOrBuild(path, *key, how, &result.cancelled);
-    if (result.cancelled || !index) return result;
-    const qint64 size = key->size;
-    drawFromIndex(index, store, path, how, hooks, result.cancelled, [&](const VerseEntry& e) {
-        if (e.end() > size) return false;
-        const QByteArray bytes = readRange(verses, e.start, e.length);
-        if (bytes.isEmpty()) return false;
-        result.line = Encoding::decodeText(bytes);
-        return true;
-    });
+    drawWholeEntry(path, store, hooks, textIndexBuild(), result.cancelled,
+                   [&](const QByteArray& bytes) {
+                       result.line = Encoding::decodeText(bytes);
+                       return true;
+                   });
     return result;
 }
