@@ -172,13 +172,13 @@ RtfQuickTipp drawRtfVerse(const QString& path, VerseIndexStore& store, const Dra
     const LineDraw drawn = drawLine(file, hooks.random());
     const qint64 size = file.length();
     file.close();
-    QByteArray spec = header + drawn.line + "\r\n}";
+    QByteArray lineDocument = header + drawn.line + "\r\n}";
 
     std::unique_ptr<OpenVerseIndex> index = store.openOrBuild(path, how, &result.cancelled);
     if (result.cancelled) return result;
     if (!index) {
         // No index can be made (the file went away): the drawn line as it is.
-        result.document = spec;
+        result.document = lineDocument;
         result.withHeaderParagraph = true;
         return result;
     }
@@ -194,7 +194,7 @@ RtfQuickTipp drawRtfVerse(const QString& path, VerseIndexStore& store, const Dra
         const qint64 lineEnd = drawn.start + drawn.line.size();
         const qint64 textEnd = drawn.start + drawn.line.trimmed().size();
         if (verse && verse->end() >= textEnd && verse->end() <= lineEnd) {
-            result.document = spec;
+            result.document = lineDocument;
             result.withHeaderParagraph = true;
             return result;
         }

@@ -6,9 +6,6 @@
 #include "app/html/Stationery.h"
 #include "app/verses/QuickTippDraws.h"
 #include "app/verses/Reading.h"
-#include "text/Encoding.h"
-#include "text/LineReader.h"
-#include "text/html/HtmlCut.h"
 #include "text/html/HtmlVerses.h"
 
 bool Reading::readHtml() {

@@ -1,4 +1,4 @@
-// Tag search, lines and the QuickTipp font-line draw.
+// Tag search and lines of stationery pages.
 #include "text/html/HtmlCut.h"
 
 namespace html {
@@ -50,26 +50,6 @@ QStringList splitLines(QStringView text) {
         return true;
     });
     return lines;
-}
-
-bool isFontLine(QStringView line) {
-    return line.contains(u"<font", Qt::CaseSensitive) || line.contains(u"<FONT", Qt::CaseSensitive);
-}
-
-QuickTippDraw drawFontLine(const std::function<std::optional<QString>()>& drawLine,
-                           const std::function<bool()>& readStep) {
-    QuickTippDraw draw;
-    while (std::optional<QString> line = drawLine()) {
-        if (isFontLine(*line)) {
-            draw.verse = std::move(*line);
-            return draw;
-        }
-        if (readStep && !readStep()) {
-            draw.cancelled = true;
-            return draw;
-        }
-    }
-    return draw;
 }
 
 } // namespace html
