@@ -233,6 +233,19 @@ QImage FrmTip::picture() {
     return grab().toImage();
 }
 
+QImage FrmTip::versePicture(qreal scale) {
+    const qreal ratio = scale * m_picture1->devicePixelRatioF();
+    QImage image(m_picture1->size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(m_picture1->palette().color(QPalette::Window));
+    // Text is drawn at any density by itself; the mark is a picture, drawn for this one.
+    const QPixmap mark = m_panelIcon->pixmap();
+    m_panelIcon->setPixmap(svgPixmap(QStringLiteral(":/icons/panel.svg"), QSize(32, 32), ratio));
+    m_picture1->render(&image);
+    m_panelIcon->setPixmap(mark);
+    return image;
+}
+
 QString FrmTip::panel1() const {
     return m_statusBar->panel1();
 }

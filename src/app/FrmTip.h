@@ -66,6 +66,7 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     QString menuTag(Menu entry) const override;
     void setMenuTag(Menu entry, const QString& tag) override;
     QImage picture() override;
+    QImage versePicture(qreal scale) override;
     QString panel1() const override;
     QString panel1Tip() const override;
     QString panel2() const override { return m_statusBar->panel2(); }

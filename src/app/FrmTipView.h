@@ -26,6 +26,9 @@ class IFrmTipView {
     virtual void setMenuTag(Menu entry, const QString& tag) = 0;
     // The window as it looks now, for printing.
     virtual QImage picture() = 0;
+    // The verse area of the text window (Picture1: its mark, heading and text view) as
+    // the user sees it, drawn anew at `scale` times the screen's pixel density.
+    virtual QImage versePicture(qreal scale) = 0;
 
     // Status bar: panel 1 with the current file as its tool tip, panel 2.
     virtual QString panel1() const = 0;

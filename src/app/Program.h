@@ -28,6 +28,7 @@
 #include "app/html/HtmlVersePage.h"
 #include "app/html/Stationery.h"
 #include "app/navigation/Navigation.h"
+#include "app/share/VersePicture.h"
 #include "app/verses/Reading.h"
 #include "platform/Services.h"
 #include <QPointer>
@@ -84,6 +85,7 @@ class Program {
     OpenCommands m_open;
     Launching m_launching;
     Settings m_settings;
+    VersePicture m_versePicture;
     QPointer<Info> m_info;
 
     std::map<Menu, std::function<void()>> m_menuClicks;

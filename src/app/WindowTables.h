@@ -97,6 +97,10 @@
       "Kopiert den Vers und stellt Briefpapier, Musik, Weiterblättern und Schrift ein")            \
     X(mnuKopieren, mnuBearbeiten, "&Kopieren", Qt::CTRL | Qt::Key_C, Entry, true,                  \
       "Legt den angezeigten Vers in die Zwischenablage")                                           \
+    X(mnuAlsBild, mnuBearbeiten, "Als Bild kopieren", {}, Entry, true,                             \
+      "Legt den angezeigten Vers als Bild in die Zwischenablage")                                  \
+    X(mnuAlsBildSpeichern, mnuBearbeiten, "Als Bild speichern...", {}, Entry, true,                \
+      "Speichert den angezeigten Vers als Bild in einer PNG-Datei")                                \
     X(Linie1, mnuBearbeiten, "-", {}, Line, true, "")                                              \
     X(mnuAktualisieren, mnuBearbeiten, "Akt&ualisieren (neu einlesen)", Qt::CTRL | Qt::Key_A,      \
       Entry, true, "Liest die Datei neu ein")                                                      \

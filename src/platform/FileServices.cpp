@@ -35,6 +35,13 @@ bool markedReadOnly(const QString& path) {
     return info.isFile() && (info.permissions() & anyWrite) == 0;
 }
 
+bool folderMarkedReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    constexpr QFileDevice::Permissions anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.isDir() && (info.permissions() & anyWrite) == 0;
+}
+
 QString join(const QString& folder, const QString& name) {
     return folder + QLatin1Char('/') + name;
 }

@@ -14,6 +14,8 @@ QString firstMatch(const QString& folder, const QString& pattern);
 // is kept even by a user whom the system would let write it (root): its owner marked it
 // to be kept.
 bool markedReadOnly(const QString& path);
+// The same for an existing folder: no one may write in it by its permission bits.
+bool folderMarkedReadOnly(const QString& path);
 // folder + "/" + name.
 QString join(const QString& folder, const QString& name);
 // Writes bytes atomically (temporary file and rename); false when it cannot.

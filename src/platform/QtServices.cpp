@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -90,6 +91,24 @@ class RealDialogs : public IDialogs {
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList chosen = dialog.selectedFiles();
         return chosen.isEmpty() ? QString() : chosen.first();
+    }
+    // The dialog itself asks before an existing file is replaced.
+    std::optional<QString> saveFile(const SaveFile& request) override {
+        const QString folder =
+            QFileInfo(request.initDir).isDir() ? request.initDir : QDir::homePath();
+        QFileDialog dialog(QApplication::activeWindow(), request.title, folder);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        QStringList filters;
+        for (const files::NameFilter& f : files::nameFilters(request.filter, 1))
+            filters << f.qtNameFilter();
+        dialog.setNameFilters(filters);
+        if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+        if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty()) return std::nullopt;
+        return chosen.first();
     }
 };
 
@@ -275,6 +294,7 @@ Paths realPaths() {
         QStringLiteral("/Tavelin");
     p.autostartFolder = config + QStringLiteral("/autostart");
     p.desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    p.picturesFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return p;
 }
 

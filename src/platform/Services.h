@@ -33,6 +33,7 @@ struct Paths {
     QString stateFolder;     // $XDG_STATE_HOME/Tavelin; empty: nothing is kept on disk
     QString desktopFolder;   // the user's desktop folder
     QString autostartFolder; // $XDG_CONFIG_HOME/autostart
+    QString picturesFolder;  // the user's pictures folder (XDG_PICTURES_DIR)
 };
 
 class IClock {
@@ -70,6 +71,17 @@ class IDialogs {
         QString extraFilterFolder;
     };
     virtual std::optional<QString> openFile(const OpenFile& dialog) = 0;
+    // The save dialog, which asks before it replaces a file: `filter` as for the open
+    // dialog, `fileName` the name it proposes in `initDir`. The chosen full path, or
+    // nothing when cancelled.
+    struct SaveFile {
+        QString title;
+        QString initDir;
+        QString fileName;
+        QString filter;
+        QString defaultSuffix; // added to a name typed without an extension
+    };
+    virtual std::optional<QString> saveFile(const SaveFile& dialog) = 0;
 };
 
 class IScreen {

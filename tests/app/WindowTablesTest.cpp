@@ -91,6 +91,8 @@ TEST(WindowTables, MenuCaptionsAreTheExpectedCaptions) {
         {"mnuRecentListelöschen", "Merk-Liste..."},
         {"mnuBearbeiten", "&Bearbeiten"},
         {"mnuKopieren", "&Kopieren"},
+        {"mnuAlsBild", "Als Bild kopieren"},
+        {"mnuAlsBildSpeichern", "Als Bild speichern..."},
         {"Linie1", "-"},
         {"mnuAktualisieren", "Akt&ualisieren (neu einlesen)"},
         {"LinieAktu", "-"},

@@ -14,6 +14,8 @@
 //   #! rm PATH (a file, or a folder with all it holds) / #! mkdir PATH / #! chmod MODE PATH
 //   #! touch PATH yyyy-MM-ddThh:mm:ss  set a file's time of last change
 //   #! program-folder "name"  the program folder's name (default "program")
+//   #! png PATH WIDTH HEIGHT  a PNG file that reads back with that size in pixels and
+//                             is not of one colour; #! png PATH none: no file there
 // PATH is relative to the scenario's folder, which holds program/ and home/. In every
 // line $PROGRAM and $HOME stand for those two folders. Runner lines after a dump act
 // once that dump has arrived, so files can change between two commands.
@@ -22,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,6 +84,15 @@ bool subsetMatches(const QJsonValue& expected, const QJsonValue& actual, const Q
     errors << path + QStringLiteral(": expected ") + show(expected) + QStringLiteral(", got ") +
                   show(actual);
     return false;
+}
+
+bool oneColour(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = rgb.pixel(0, 0);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            if (rgb.pixel(x, y) != first) return false;
+    return true;
 }
 
 bool copyInto(const QString& from, const QString& to) {
@@ -244,6 +257,23 @@ int main(int argc, char* argv[]) {
                 const QDateTime t = QDateTime::fromString(words.value(1), Qt::ISODate);
                 ok = t.isValid() && f.open(QIODevice::ReadWrite) &&
                      f.setFileTime(t, QFileDevice::FileModificationTime);
+            } else if (verb == QLatin1String("png")) {
+                const QString path = rel(words.value(0));
+                if (words.value(1) == QLatin1String("none")) {
+                    ok = !QFileInfo::exists(path);
+                } else {
+                    QImageReader reader(path, "png");
+                    const QImage image = reader.read();
+                    ok = !image.isNull() && image.width() == words.value(1).toInt() &&
+                         image.height() == words.value(2).toInt() && !oneColour(image);
+                    if (!ok)
+                        std::fprintf(stderr, "%s: %s: %dx%d%s\n", qPrintable(where),
+                                     qPrintable(path), image.width(), image.height(),
+                                     image.isNull()
+                                         ? qPrintable(QStringLiteral(" (") + reader.errorString() +
+                                                      QLatin1Char(')'))
+                                         : "");
+                }
             } else if (verb == QLatin1String("chmod")) {
                 ok = ::chmod(QFile::encodeName(rel(words.value(1))).constData(),
                              static_cast<mode_t>(words.value(0).toInt(nullptr, 8))) == 0;

@@ -1,6 +1,7 @@
 #include "Dump.h"
 
 #include <QAction>
+#include <QImage>
 #include <QJsonArray>
 
 #include "ScriptedServices.h"
@@ -11,6 +12,23 @@
 namespace {
 QJsonValue orNull(const std::optional<QString>& v) {
     return v ? QJsonValue(*v) : QJsonValue();
+}
+
+// A picture's size in pixels, and whether all its pixels are of one colour.
+QJsonValue pictureOf(const QImage& picture) {
+    if (picture.isNull()) return QJsonValue();
+    const QImage rgb = picture.convertToFormat(QImage::Format_ARGB32);
+    bool blank = true;
+    const QRgb first = rgb.pixel(0, 0);
+    for (int y = 0; y < rgb.height() && blank; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (line[x] != first) {
+                blank = false;
+                break;
+            }
+    }
+    return QJsonObject{{"width", rgb.width()}, {"height", rgb.height()}, {"blank", blank}};
 }
 
 QJsonArray pairs(const SettingsStore& store, const QString& section) {
@@ -98,8 +116,9 @@ QJsonObject dumpState(Program* program, const SettingsStore& store, const Script
                                 {"Merk_Liste", pairs(store, QStringLiteral("Merk_Liste"))}};
     d["music"] = QJsonObject{{"loaded", s.musicLoaded}, {"file", s.musicFile}};
     d["launches"] = s.launches;
-    d["clipboard"] =
-        QJsonObject{{"text", orNull(s.clipboardText)}, {"rtf", orNull(s.clipboardRtf)}};
+    d["clipboard"] = QJsonObject{{"text", orNull(s.clipboardText)},
+                                 {"rtf", orNull(s.clipboardRtf)},
+                                 {"png", pictureOf(s.clipboardPicture)}};
     d["messages"] = s.messages;
     d["dialogs"] = s.dialogs;
     d["unanswered"] = s.unanswered;

@@ -76,6 +76,22 @@ class Dialogs : public IDialogs {
         if (answer.isNull()) return std::nullopt;
         return answer;
     }
+    std::optional<QString> saveFile(const SaveFile& dialog) override {
+        m_s.dialogs.append(QJsonObject{{"kind", "save"},
+                                       {"title", dialog.title},
+                                       {"filter", dialog.filter},
+                                       {"filterIndex", 1},
+                                       {"initDir", dialog.initDir},
+                                       {"fileName", dialog.fileName}});
+        if (m_s.saveAnswers.empty()) {
+            ++m_s.unanswered;
+            return std::nullopt;
+        }
+        const QString answer = m_s.saveAnswers.front();
+        m_s.saveAnswers.pop_front();
+        if (answer.isNull()) return std::nullopt;
+        return answer;
+    }
     ScriptedState& m_s;
 };
 
@@ -195,10 +211,17 @@ class Clipboard : public IClipboard {
     void setText(const QString& text) override {
         m_s.clipboardText = text;
         m_s.clipboardRtf.reset();
+        m_s.clipboardPicture = QImage();
     }
     void setRtf(const QString& rtf) override {
         m_s.clipboardText.reset();
         m_s.clipboardRtf = rtf;
+        m_s.clipboardPicture = QImage();
+    }
+    void setImage(const QImage& picture) override {
+        m_s.clipboardText.reset();
+        m_s.clipboardRtf.reset();
+        m_s.clipboardPicture = picture;
     }
     ScriptedState& m_s;
 };

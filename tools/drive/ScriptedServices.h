@@ -1,6 +1,7 @@
 #pragma once
 // Scripted stand-ins for the desktop services: what the script says, recorded for
 // the dump.
+#include <QImage>
 #include <QJsonArray>
 #include <QList>
 #include <QPair>
@@ -18,6 +19,7 @@ struct ScriptedState {
     QSize screenTwips{19200, 14400};
     QStringList programs;
     std::deque<QString> openAnswers; // a null QString stands for Cancel
+    std::deque<QString> saveAnswers; // the same for the save dialog
     std::deque<MsgAnswer> msgAnswers;
     std::deque<bool> printerAnswers;
     std::deque<QPair<int, int>> keysDuringRead;
@@ -27,6 +29,7 @@ struct ScriptedState {
     bool musicLoaded = false;
     QString musicFile;
     std::optional<QString> clipboardText, clipboardRtf;
+    QImage clipboardPicture; // null while the clipboard holds no picture
     bool timerEnabled = false;
     std::function<void()> timerHandler;
     FrmTip* window = nullptr;

@@ -81,6 +81,11 @@ struct Driver {
                     state.openAnswers.push_back(QString());
                 else
                     state.openAnswers.push_back(str(a, 2));
+            } else if (kind == QLatin1String("save")) {
+                if (a.size() > 2 && a[2].isNull())
+                    state.saveAnswers.push_back(QString());
+                else
+                    state.saveAnswers.push_back(str(a, 2));
             } else if (kind == QLatin1String("msgbox")) {
                 state.msgAnswers.push_back(str(a, 2) == QLatin1String("ok") ? MsgAnswer::Ok
                                                                             : MsgAnswer::Cancel);
@@ -182,6 +187,7 @@ int main(int argc, char* argv[]) {
     d.paths.stateFolder = home + QStringLiteral("/.local/state/Tavelin");
     d.paths.desktopFolder = home + QStringLiteral("/Desktop");
     d.paths.autostartFolder = home + QStringLiteral("/.config/autostart");
+    d.paths.picturesFolder = home + QStringLiteral("/Pictures");
     d.store = std::make_unique<SettingsStore>(d.paths.configFolder);
 
     std::string raw;

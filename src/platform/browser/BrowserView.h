@@ -21,4 +21,7 @@ class IBrowserView {
     virtual bool waitForPage(int timeoutMs) = 0;
     virtual QImage grab() = 0;
     virtual QString pageText(int timeoutMs) = 0;
+    // What the view shows, at `scale` times the screen's pixel density (the image's
+    // device pixel ratio says so); the page is drawn anew for it, not enlarged.
+    virtual QImage picture(qreal scale) = 0;
 };

@@ -27,6 +27,8 @@ const QString PluginName = QStringLiteral("libtavelin_webengine.so");
 constexpr int TransitionMs = 1000;
 // How long the old page waits for the new one before it goes anyway.
 constexpr int LoadWaitMs = 3000;
+// How long a picture of the page may take before the view's own is taken instead.
+constexpr int PictureWaitMs = 10000;
 } // namespace
 
 // Qt's own setter of the application-wide shared context (exported by Qt Gui).
@@ -184,6 +186,35 @@ class QtBrowserView : public QObject, public IBrowserView {
         return text;
     }
 
+    QImage picture(qreal scale) override {
+        if (!m_container) return QImage();
+        // A page still loading is waited for: the picture is of the page the user
+        // sees in a moment, not of the empty view before it.
+        if (m_engine && !m_loaded) waitForLoad(PictureWaitMs);
+        if (m_engine && m_loaded) {
+            bool done = false;
+            QImage page;
+            m_engine->picture(scale, [&](const QImage& image) {
+                page = image;
+                done = true;
+            });
+            // The user's clicks wait until the picture is taken, so that the page does
+            // not change under it.
+            QElapsedTimer t;
+            t.start();
+            while (!done && t.elapsed() < PictureWaitMs)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+            if (!page.isNull()) return page;
+        }
+        // Without the engine, or a page that did not draw: the container as it is.
+        const qreal ratio = scale * m_container->devicePixelRatioF();
+        QImage image(m_container->size() * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(m_container->palette().color(QPalette::Window));
+        m_container->render(&image);
+        return image;
+    }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_container && event->type() == QEvent::Show) ensureEngine();
@@ -191,6 +222,13 @@ class QtBrowserView : public QObject, public IBrowserView {
     }
 
   private:
+    void waitForLoad(int timeoutMs) {
+        QElapsedTimer t;
+        t.start();
+        while (m_engine && !m_loaded && t.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+
     void ensureEngine() {
         if (m_engine || m_failed || !m_container) return;
         shareGraphicsContext();

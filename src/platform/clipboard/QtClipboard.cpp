@@ -1,7 +1,9 @@
 #include "platform/clipboard/QtClipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 namespace {
@@ -20,6 +22,20 @@ class QtClipboard : public IClipboard {
         auto* data = new QMimeData;
         data->setData(QStringLiteral("text/rtf"), bytes);
         data->setData(QStringLiteral("application/rtf"), bytes);
+        QClipboard* c = QGuiApplication::clipboard();
+        c->clear();
+        c->setMimeData(data);
+    }
+    void setImage(const QImage& picture) override {
+        // The PNG's bytes are given as they are, so a program that asks for image/png
+        // gets exactly the picture, not a conversion the desktop makes on the way.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        auto* data = new QMimeData;
+        data->setImageData(picture);
+        data->setData(QStringLiteral("image/png"), png);
         QClipboard* c = QGuiApplication::clipboard();
         c->clear();
         c->setMimeData(data);
