@@ -62,6 +62,37 @@ TEST_F(HtmlWindowTest, VerseOnStationeryIsOnScreen) {
     EXPECT_FALSE(shot.isNull());
 }
 
+// The picture of the page for sharing: the page drawn again at twice the density, not
+// the view's picture enlarged (which would make every 2 × 2 block of pixels one
+// colour), with the stationery and the verse on it; the page in the window keeps its
+// size of type.
+TEST_F(HtmlWindowTest, PictureIsThePageDrawnAtTwiceTheDensity) {
+    startProgram();
+    ASSERT_TRUE(state.browser->waitForPage(30000));
+    QTest::qWait(300);
+    const QImage before = state.browser->grab();
+    const QImage picture = state.browser->picture(2.0);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.devicePixelRatio(), 2.0 * before.devicePixelRatio());
+    EXPECT_EQ(picture.size(), before.size() * 2);
+    qsizetype background = 0, white = 0, mixedBlocks = 0;
+    for (int y = 0; y + 1 < picture.height(); y += 2)
+        for (int x = 0; x + 1 < picture.width(); x += 2) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c == Background) ++background;
+            if (c.red() > 240 && c.green() > 240 && c.blue() > 240) ++white;
+            if (picture.pixel(x + 1, y) != picture.pixel(x, y) ||
+                picture.pixel(x, y + 1) != picture.pixel(x, y))
+                ++mixedBlocks;
+        }
+    const qsizetype all = qsizetype(picture.width() / 2) * (picture.height() / 2);
+    EXPECT_GT(background, all / 2) << "background pixels: " << background << " of " << all;
+    EXPECT_GT(white, 10) << "no text pixels";
+    EXPECT_GT(mixedBlocks, 10) << "the picture is the view's picture enlarged";
+    QTest::qWait(300);
+    EXPECT_EQ(state.browser->grab(), before);
+}
+
 TEST_F(HtmlWindowTest, WithoutThePluginTheWindowSaysSo) {
     qputenv("TAVELIN_BROWSER_PLUGIN", "/nonexistent/libtavelin_webengine.so");
     startProgram();
