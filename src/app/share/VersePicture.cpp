@@ -30,8 +30,12 @@ VersePicture::VersePicture(IFrmTipView& view, const Paths& paths, IBrowserView& 
 }
 
 QImage VersePicture::picture() {
-    if (m_view.visible(Control::WebBrowser1)) return m_browser.picture(Density);
-    return m_view.versePicture(Density);
+    if (!m_view.visible(Control::WebBrowser1)) return m_view.versePicture(Density);
+    // The web engine draws the page again, which takes a moment.
+    m_view.setBusy(true);
+    QImage page = m_browser.picture(Density);
+    m_view.setBusy(false);
+    return page;
 }
 
 QByteArray VersePicture::pngBytes(const QImage& image) {

@@ -107,7 +107,7 @@ class PagePicture : public QObject {
     }
 
   private:
-    static constexpr int PollMs = 80, OneColourMs = 1500, GiveUpMs = 8000;
+    static constexpr int PollMs = 50, OneColourMs = 1500, GiveUpMs = 8000;
 
     void poll() {
         const QImage now = m_view->grab().toImage();
