@@ -72,6 +72,29 @@ TEST_F(WindowTest, SampleFileIsWindows1252WithCrLf) {
     EXPECT_TRUE(bytes.contains("wei\xDF, da\xDF in mir"));
 }
 
+// The verse area's picture for sharing is drawn again at twice the density: text and
+// the mark come out sharp, where the window's picture enlarged would make every 2 × 2
+// block of pixels one colour. The window itself is left as it was.
+TEST_F(WindowTest, VersePictureIsDrawnAtTwiceTheDensity) {
+    const QImage before = window->grab().toImage();
+    const QImage picture = window->versePicture(2.0);
+    const QWidget* area = window->findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(picture.devicePixelRatio(), 2.0 * area->devicePixelRatioF());
+    EXPECT_EQ(picture.size(), area->size() * picture.devicePixelRatio());
+    qsizetype dark = 0, mixedBlocks = 0;
+    for (int y = 0; y + 1 < picture.height(); y += 2)
+        for (int x = 0; x + 1 < picture.width(); x += 2) {
+            if (qGray(picture.pixel(x, y)) < 80) ++dark;
+            if (picture.pixel(x + 1, y) != picture.pixel(x, y) ||
+                picture.pixel(x, y + 1) != picture.pixel(x, y))
+                ++mixedBlocks;
+        }
+    EXPECT_GT(dark, 50) << "no text in the picture";
+    EXPECT_GT(mixedBlocks, 50) << "the picture is the window's picture enlarged";
+    EXPECT_EQ(window->grab().toImage(), before);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
