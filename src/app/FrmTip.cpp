@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 
+#include "app/DarkSurface.h"
 #include "app/ImageControl.h"
 #include "app/KeyCodes.h"
 #include "app/SvgPictures.h"
@@ -289,6 +290,16 @@ void FrmTip::setBarColor(const QColor& color) {
         p.setColor(QPalette::Button, color);
         w->setPalette(p);
     }
+}
+
+void FrmTip::setDarkSurface(bool dark) {
+    if (dark == m_dark) return;
+    m_dark = dark;
+    // Back to light, the window takes the desktop's palette again, as at start.
+    setPalette(dark ? DarkSurface::palette() : QPalette());
+    QPalette ground = m_picture1->palette();
+    ground.setColor(QPalette::Window, dark ? DarkSurface::Ground : QColor(Qt::white));
+    m_picture1->setPalette(ground);
 }
 
 void FrmTip::setBusy(bool busy) {
