@@ -87,6 +87,21 @@ void MenuState::Menüchecken() {
     applyDesign(failed);
 }
 
+bool MenuState::darkShown() {
+    const double chosen = m_options.read(Setting::Design);
+    const bool follow = m_options.read(Setting::DesignWieDesktop) > 0;
+    // The desktop is asked only while the design follows it.
+    const bool desktopDark = follow && m_appearance.prefersDark();
+    return DesignChoice::shown(chosen, follow, desktopDark) == DesignChoice::Dunkel;
+}
+
+void MenuState::darkDesignAtLoad() {
+    if (!darkShown()) return;
+    m_view.loadDesign(123);
+    m_view.setBarColor(DarkSurface::Bar);
+    m_view.setDarkSurface(true);
+}
+
 void MenuState::applyDesign(bool failed) {
     const double chosen = m_options.read(Setting::Design);
     const bool follow = m_options.read(Setting::DesignWieDesktop) > 0;
@@ -94,9 +109,7 @@ void MenuState::applyDesign(bool failed) {
     m_view.setMenuChecked(Menu::mnuDunkel, chosen == DesignChoice::Dunkel);
     m_view.setMenuChecked(Menu::mnuGrau, false);
     m_view.setMenuChecked(Menu::mnuGelb, false);
-    // The desktop is asked only while the design follows it.
-    const bool desktopDark = follow && m_appearance.prefersDark();
-    if (DesignChoice::shown(chosen, follow, desktopDark) == DesignChoice::Dunkel) {
+    if (darkShown()) {
         // The marks keep the user's choice; a stored "2" waits for the light design.
         if (chosen == DesignChoice::Grau)
             m_view.setMenuChecked(Menu::mnuGrau, true);

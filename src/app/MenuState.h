@@ -24,12 +24,17 @@ class MenuState {
     void mnuDesignWieDesktop_Click();
     // The desktop's colour preference may have changed: the design only, derived again.
     void desktopChanged();
+    // At load, before the window is first painted: the dark design, when it is to be
+    // shown, so that a dark desktop never sees the yellow start flash up. The light
+    // designs wait for Menüchecken, as they always did.
+    void darkDesignAtLoad();
     // An option entry: a click on the marked entry writes "0", on another its value.
     void toggleOption(Menu entry, const NumberSetting& setting, const QString& value);
 
   private:
     // The design steps of Menüchecken; `failed` tells whether an earlier step failed.
     void applyDesign(bool failed);
+    bool darkShown(); // whether the settings and the desktop ask for the dark design
 
     Session& m_state;
     Options& m_options;
