@@ -7,7 +7,10 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 
+#include "app/DarkSurface.h"
 #include "app/ImageControl.h"
 #include "app/KeyCodes.h"
 #include "app/SvgPictures.h"
@@ -302,6 +305,21 @@ void FrmTip::setBarColor(const QColor& color) {
         p.setColor(QPalette::Button, color);
         w->setPalette(p);
     }
+}
+
+void FrmTip::setDarkSurface(bool dark) {
+    if (dark == m_dark) return;
+    m_dark = dark;
+    // Back to light, the window takes the desktop's palette again, as at start.
+    const QPalette surface = dark ? DarkSurface::palette() : QPalette();
+    setPalette(surface);
+    // The menu bar and the menus, windows of their own, take it from here too.
+    menuBar()->setPalette(surface);
+    for (QMenu* menu : findChildren<QMenu*>())
+        menu->setPalette(surface);
+    QPalette ground = m_picture1->palette();
+    ground.setColor(QPalette::Window, dark ? DarkSurface::Ground : QColor(Qt::white));
+    m_picture1->setPalette(ground);
 }
 
 void FrmTip::setBusy(bool busy) {

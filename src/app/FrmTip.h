@@ -86,6 +86,8 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     bool loadDesign(int firstPicture) override;
     int picture(Control control) const override;
     void setBarColor(const QColor& color) override;
+    void setDarkSurface(bool dark) override;
+    bool darkSurface() const override { return m_dark; }
     void click(Control control) override;
     void click(Menu entry) override;
     Rect bounds(Control control) const override;
@@ -127,4 +129,5 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     bool m_picture1Visible = true;
     bool m_browserVisible = false;
     bool m_busy = false;
+    bool m_dark = false;
 };

@@ -57,12 +57,16 @@ class IFrmTipView {
     // without a place of its own, never).
     virtual bool visible(Control control) const = 0;
 
-    // Image controls and the two designs (first picture 101 grey, 112 yellow).
+    // Image controls and the designs (first picture 101 grey, 112 yellow, 123 dark).
     virtual void setImageVisible(Control image, bool visible) = 0;
     virtual bool loadDesign(int firstPicture) = 0;
     // The picture number an image control shows (0 for none).
     virtual int picture(Control image) const = 0;
     virtual void setBarColor(const QColor& color) = 0;
+    // The dark design's surfaces (window, text view, status bar, menus) or the
+    // desktop's own colours, which the light designs keep.
+    virtual void setDarkSurface(bool dark) = 0;
+    virtual bool darkSurface() const = 0;
 
     // A click on a control or a menu entry, as a user's: a disabled entry does nothing,
     // and the command waits while a file is read.

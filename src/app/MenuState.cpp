@@ -1,16 +1,19 @@
 // Check marks, captions, reading mode, timer, panel 1 and the design, all derived
 // from the settings again on every run.
 #include "app/MenuState.h"
+#include "app/DarkSurface.h"
 #include "app/desktop/Music.h"
 #include "app/display/VerseDisplay.h"
 #include "platform/FileServices.h"
+#include "text/DesignChoice.h"
 #include "text/ReadingRules.h"
 
 MenuState::MenuState(Session& state, Options& options, IFrmTipView& view, const Paths& paths,
                      IProgramLauncher& launcher, IMusicService& player, ITimer& timer1,
-                     Music& music, VerseDisplay& display)
+                     Music& music, VerseDisplay& display, IDesktopAppearance& appearance)
     : m_state(state), m_options(options), m_view(view), m_paths(paths), m_launcher(launcher),
-      m_player(player), m_timer1(timer1), m_music(music), m_display(display) {}
+      m_player(player), m_timer1(timer1), m_music(music), m_display(display),
+      m_appearance(appearance) {}
 
 void MenuState::Menüchecken() {
     bool failed = false;
@@ -81,7 +84,47 @@ void MenuState::Menüchecken() {
     }
     if (startFile) m_view.setPanel1(tip + QStringLiteral("   SD"));
 
-    if (m_options.read(Setting::Design) == 1) {
+    applyDesign(failed);
+}
+
+bool MenuState::darkShown() {
+    const double chosen = m_options.read(Setting::Design);
+    const bool follow = m_options.read(Setting::DesignWieDesktop) > 0;
+    // The desktop is asked only while the design follows it.
+    const bool desktopDark = follow && m_appearance.prefersDark();
+    return DesignChoice::shown(chosen, follow, desktopDark) == DesignChoice::Dunkel;
+}
+
+void MenuState::darkDesignAtLoad() {
+    if (!darkShown()) return;
+    m_view.loadDesign(123);
+    m_view.setBarColor(DarkSurface::Bar);
+    m_view.setDarkSurface(true);
+}
+
+void MenuState::applyDesign(bool failed) {
+    const double chosen = m_options.read(Setting::Design);
+    const bool follow = m_options.read(Setting::DesignWieDesktop) > 0;
+    m_view.setMenuChecked(Menu::mnuDesignWieDesktop, follow);
+    m_view.setMenuChecked(Menu::mnuDunkel, chosen == DesignChoice::Dunkel);
+    m_view.setMenuChecked(Menu::mnuGrau, false);
+    m_view.setMenuChecked(Menu::mnuGelb, false);
+    if (darkShown()) {
+        // The marks keep the user's choice; a stored "2" waits for the light design.
+        if (chosen == DesignChoice::Grau)
+            m_view.setMenuChecked(Menu::mnuGrau, true);
+        else if (chosen != DesignChoice::Dunkel)
+            m_view.setMenuChecked(Menu::mnuGelb, true);
+        if (!m_view.loadDesign(123)) failed = true;
+        m_view.setBarColor(DarkSurface::Bar);
+        m_view.setDarkSurface(true);
+        if (failed) m_view.setPanel1(m_view.panel1() + QStringLiteral(" FEHLER [Design 3]"));
+        return;
+    }
+    const bool backFromDark = m_view.darkSurface();
+    m_view.setDarkSurface(false);
+
+    if (chosen == 1) {
         m_view.setMenuChecked(Menu::mnuGrau, true);
         if (!m_view.loadDesign(101)) failed = true;
         m_view.setBarColor(QColor(178, 178, 178));
@@ -89,8 +132,11 @@ void MenuState::Menüchecken() {
     } else {
         m_view.setMenuChecked(Menu::mnuGelb, true);
     }
-    if (m_options.read(Setting::Design) == 2) {
-        if (!m_options.write(Setting::Design, QStringLiteral("0"))) failed = true;
+    // Back from the dark design, "0" shows the yellow pictures the window started with.
+    if (m_options.read(Setting::Design) == 2 || (backFromDark && chosen != 1)) {
+        if (m_options.read(Setting::Design) == 2 &&
+            !m_options.write(Setting::Design, QStringLiteral("0")))
+            failed = true;
         m_view.setMenuChecked(Menu::mnuGelb, true);
         if (!m_view.loadDesign(112)) failed = true;
         m_view.setBarColor(QColor(233, 233, 0));
@@ -106,6 +152,22 @@ void MenuState::mnuGelb_Click() {
 void MenuState::mnuGrau_Click() {
     m_options.write(Setting::Design, QStringLiteral("1"));
     Menüchecken();
+}
+
+void MenuState::mnuDunkel_Click() {
+    m_options.write(Setting::Design, QStringLiteral("3"));
+    Menüchecken();
+}
+
+void MenuState::mnuDesignWieDesktop_Click() {
+    m_options.write(Setting::DesignWieDesktop, m_view.menuChecked(Menu::mnuDesignWieDesktop)
+                                                   ? QStringLiteral("0")
+                                                   : QStringLiteral("1"));
+    Menüchecken();
+}
+
+void MenuState::desktopChanged() {
+    applyDesign(false);
 }
 
 void MenuState::toggleOption(Menu entry, const NumberSetting& setting, const QString& value) {

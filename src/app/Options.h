@@ -64,6 +64,9 @@ inline const NumberSetting MusikEinAus{Section::Optionen, QStringLiteral("Musik 
 inline const TextSetting Musikdatei{Section::Optionen, QStringLiteral("Musikdatei"), QString()};
 // Look.
 inline const NumberSetting Design{Section::Optionen, QStringLiteral("Design"), 0};
+// "1": the dark design while the desktop prefers dark.
+inline const NumberSetting DesignWieDesktop{Section::Optionen, QStringLiteral("Design wie Desktop"),
+                                            0};
 inline const NumberSetting Briefpapierwechsel{Section::Optionen,
                                               QStringLiteral("HTML-Briefpapierwechsel autom."), 0};
 inline const NumberSetting Bildübergang{Section::Optionen, QStringLiteral("Bildübergang"), 0};

@@ -7,7 +7,7 @@ Program::Program(Services services, SettingsStore& store)
                 [this](StatusLine& status) { m_htmlPage.show(status); }),
       m_music(m_options, *m_window, m_services.paths, *m_services.dialogs, *m_services.music),
       m_menus(m_state, m_options, *m_window, m_services.paths, *m_services.launcher,
-              *m_services.music, *m_timer1, m_music, m_display),
+              *m_services.music, *m_timer1, m_music, m_display, *m_services.appearance),
       m_stationery(m_state, m_options, *m_window, m_services.paths, *m_services.dialogs,
                    *m_services.random, m_menus, showAgain()),
       m_htmlPage(m_state, m_options, m_services.paths, *m_services.browser, m_stationery),
@@ -38,6 +38,8 @@ Program::Program(Services services, SettingsStore& store)
     wireHandlers();
     // Coming back from the Info dialog runs the whole activation again.
     m_services.frame->setReturnHandler([this] { m_commands.run([this] { activate(); }); });
+    m_services.appearance->setChangeHandler(
+        [this] { m_commands.run([this] { m_menus.desktopChanged(); }); });
 }
 
 std::function<void()> Program::showAgain() {
@@ -119,6 +121,8 @@ void Program::wireHandlers() {
     });
     on(Menu::mnuGelb, [this] { m_menus.mnuGelb_Click(); });
     on(Menu::mnuGrau, [this] { m_menus.mnuGrau_Click(); });
+    on(Menu::mnuDunkel, [this] { m_menus.mnuDunkel_Click(); });
+    on(Menu::mnuDesignWieDesktop, [this] { m_menus.mnuDesignWieDesktop_Click(); });
     on(Menu::mnuTextkleiner, [this] { m_display.zoom(-1); });
     on(Menu::mnuTextgrößer, [this] { m_display.zoom(+1); });
     on(Menu::mnuTextStandard, [this] { m_display.mnuTextStandard_Click(); });

@@ -22,6 +22,7 @@ StartUp::StartUp(Session& state, Options& options, IFrmTipView& view, IClock& cl
 
 void StartUp::load() {
     m_view.setBarColor(QColor(233, 233, 0));
+    m_menus.darkDesignAtLoad();
 
     IWindowFrame& frame = m_frame;
     Rect outer = frame.outerBounds();

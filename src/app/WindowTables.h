@@ -165,9 +165,12 @@
     X(mnuWindowsReg, mnuBearbeiten, "Windows-Registrierung", {}, Entry, false, "")                 \
     X(LinieDesign, mnuBearbeiten, "-", {}, Line, true, "")                                         \
     X(mnuDesign, mnuBearbeiten, "Fenster-Design", {}, Sub, true,                                   \
-      "Wählt das Fenster-Design Gelb oder Grau")                                                   \
+      "Wählt das Fenster-Design Gelb, Grau oder Dunkel")                                           \
     X(mnuGelb, mnuDesign, "Gelb", {}, Entry, true, "Zeigt das Fenster in Gelb")                    \
     X(mnuGrau, mnuDesign, "Grau", {}, Entry, true, "Zeigt das Fenster in Grau")                    \
+    X(mnuDunkel, mnuDesign, "Dunkel", {}, Entry, true, "Zeigt das Fenster dunkel")                 \
+    X(mnuDesignWieDesktop, mnuDesign, "Wie der Desktop", {}, Entry, true,                          \
+      "Zeigt das Fenster dunkel, solange der Desktop dunkel ist (ein/aus)")                        \
     X(Standard, mnuBearbeiten, "-", {}, Line, true, "")                                            \
     X(mnuStandardeinstellungen, mnuBearbeiten, "Einstellungen...", Qt::CTRL | Qt::Key_E, Entry,    \
       true, "Zeigt alle Einstellungen und setzt sie auf Wunsch zurück")                            \

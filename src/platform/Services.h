@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/appearance/DesktopAppearance.h"
 #include "platform/archive/SupplementUnpacker.h"
 #include "platform/browser/BrowserView.h"
 #include "platform/clipboard/Clipboard.h"
@@ -163,4 +164,5 @@ struct Services {
     std::shared_ptr<IClipboard> clipboard;
     std::shared_ptr<IPrintDialog> printDialog;
     std::shared_ptr<ISupplementUnpacker> unpacker;
+    std::shared_ptr<IDesktopAppearance> appearance;
 };

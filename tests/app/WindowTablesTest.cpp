@@ -133,6 +133,8 @@ TEST(WindowTables, MenuCaptionsAreTheExpectedCaptions) {
         {"mnuDesign", "Fenster-Design"},
         {"mnuGelb", "Gelb"},
         {"mnuGrau", "Grau"},
+        {"mnuDunkel", "Dunkel"},
+        {"mnuDesignWieDesktop", "Wie der Desktop"},
         {"Standard", "-"},
         {"mnuStandardeinstellungen", "Einstellungen..."},
         {"LinieNurText", "-"},

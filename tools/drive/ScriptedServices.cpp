@@ -273,6 +273,17 @@ class ProgramLauncher : public IProgramLauncher {
     ScriptedState& m_s;
 };
 
+// The desktop's colour preference as the script sets it.
+class Appearance : public IDesktopAppearance {
+  public:
+    explicit Appearance(ScriptedState& s) : m_s(s) {}
+    bool prefersDark() override { return m_s.desktopDark; }
+    void setChangeHandler(std::function<void()> onChange) override {
+        m_s.desktopChanged = std::move(onChange);
+    }
+    ScriptedState& m_s;
+};
+
 } // namespace
 
 Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
@@ -291,6 +302,7 @@ Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
     state.browser = s.browser;
     s.clipboard = std::make_shared<Clipboard>(state);
     s.printDialog = std::make_shared<PrintDialog>(state);
+    s.appearance = std::make_shared<Appearance>(state);
     // Archives are really unpacked in the script's program folder.
     s.unpacker = std::make_shared<LazyUnpacker>();
     // Real shortcut files in the home's folders, so a script sees them come and go.

@@ -35,6 +35,10 @@ struct ScriptedState {
     FrmTip* window = nullptr;
     // The real browser view: the dump reports the path it was last sent to.
     std::shared_ptr<IBrowserView> browser;
+    // The desktop's colour preference (["desktop", "dark" | "light"]) and whom to tell
+    // when it changes, once the program asked for it.
+    bool desktopDark = false;
+    std::function<void()> desktopChanged;
 };
 
 Services makeScriptedServices(const Paths& paths, ScriptedState& state);

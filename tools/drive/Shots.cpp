@@ -2,8 +2,9 @@
 // driver's scripted desktop services on a display (xcb under Xvfb):
 //   tavelin-shots SHIPPED_FOLDER OUT_DIR [HOME]
 // writes OUT_DIR/fenster-text.png, fenster-rtf.png and fenster-html.png (the window on
-// each of the three standard verse files, the HTML one on the "Rosen" stationery) and
-// info-gelb.png and info-grau.png (the Info dialog beside the window, in both designs).
+// each of the three standard verse files, the HTML one on the "Rosen" stationery),
+// fenster-dunkel.png (the text window in the dark design) and info-gelb.png and
+// info-grau.png (the Info dialog beside the window, in both light designs).
 //
 // The window shows paths, so the pictures are taken as an installed Tavelin runs: the
 // program folder is HOME/.local/share/Tavelin, filled from SHIPPED_FOLDER (the files a
@@ -151,6 +152,12 @@ int main(int argc, char* argv[]) {
         ok = info && shoot({&program.window(), info}, out + QStringLiteral("/info-gelb.png")) && ok;
         if (info) info->click(QStringLiteral("Image2"));
         ok = info && shoot({&program.window(), info}, out + QStringLiteral("/info-grau.png")) && ok;
+    }
+    {
+        Run run(home.path(), QStringLiteral("TIPP_DES_TAGES.TXT"));
+        run.option(QStringLiteral("Design"), QStringLiteral("3"));
+        Program& program = run.start();
+        ok = shoot({&program.window()}, out + QStringLiteral("/fenster-dunkel.png")) && ok;
     }
     {
         Run run(home.path(), QStringLiteral("TIPP_DES_TAGES.RTF"), 0.6f);

@@ -68,6 +68,14 @@ struct Driver {
             state.now = state.now.addMSecs(static_cast<qint64>(num(a, 1) * 1000));
         } else if (cmd == QLatin1String("screen")) {
             state.screenTwips = QSize(static_cast<int>(num(a, 1)), static_cast<int>(num(a, 2)));
+        } else if (cmd == QLatin1String("desktop")) {
+            const QString scheme = str(a, 1);
+            if (scheme != QLatin1String("dark") && scheme != QLatin1String("light"))
+                fail(lineNo, QStringLiteral("desktop is \"dark\" or \"light\""));
+            const bool dark = scheme == QLatin1String("dark");
+            const bool changed = dark != state.desktopDark;
+            state.desktopDark = dark;
+            if (changed && state.desktopChanged) state.desktopChanged();
         } else if (cmd == QLatin1String("programs")) {
             if (a.size() < 2 || !a[1].isArray())
                 fail(lineNo, QStringLiteral("programs takes a list"));

@@ -12,6 +12,7 @@
 #include <QVersionNumber>
 
 #include "app/CommandQueue.h"
+#include "app/DarkSurface.h"
 #include "app/ImageControl.h"
 #include "app/MenuState.h"
 #include "app/SvgPictures.h"
@@ -129,6 +130,8 @@ void Info::Form_Load() {
 }
 
 void Info::takeOverPictures() {
+    // The dark design's surface too; the light designs keep the desktop's colours.
+    setPalette(m_main.darkSurface() ? DarkSurface::palette() : QPalette());
     m_image1->loadPicture(m_main.picture(Control::Image1));
     m_cmdOKA->loadPicture(m_main.picture(Control::cmdOKA));
     m_cmdOK->loadPicture(m_main.picture(Control::cmdOK));
