@@ -11,10 +11,13 @@
 # resources, named here although qt6-webengine-dev pulls them in.
 # HTML verse files are parsed by gumbo (libgumbo-dev, found through pkg-config).
 # On a Wayland desktop the window runs on Qt's Wayland platform (qt6-wayland); Qt
-# falls back to X11 (XWayland) without it.
+# falls back to X11 (XWayland) without it. A second start brings the window forward
+# through the compositor's xdg-activation protocol, spoken on Qt's connection: its
+# code is made from wayland-protocols by wayland-scanner (libwayland-dev), and Qt's
+# platform interface that hands out the connection is in qt6-base-private-dev.
 TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgumbo-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev libarchive-dev
-    qt6-wayland
+    qt6-wayland libwayland-dev wayland-protocols qt6-base-private-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation fonts-dejavu-core
     qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data)
