@@ -245,7 +245,8 @@ TEST(Wayland, SavingThePositionSavesTheSizeAndSaysSo) {
 
 // A second start on the desktop hands the launcher's activation token to the window
 // and ends; a token unfit to pass on (a blank, a control character, too long) is
-// dropped, and the window still comes forward.
+// dropped, and the window still comes forward. Weston 10 gives out no tokens of its
+// own (it has no xdg-activation), so without a fit launcher's token none is passed.
 TEST(Wayland, ASecondStartHandsOverItsTokenAndEnds) {
     ProgramHome home;
     START_WESTON(home, weston);

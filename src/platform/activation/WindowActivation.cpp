@@ -7,6 +7,8 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 
+#include "platform/SingleInstance.h"
+
 #include "xdg-activation-v1-client-protocol.h"
 
 namespace activation {
@@ -104,7 +106,8 @@ class Activation {
 QByteArray tokenForHandOver() {
     const QByteArray launcher = qgetenv("XDG_ACTIVATION_TOKEN");
     qunsetenv("XDG_ACTIVATION_TOKEN");
-    if (!launcher.isEmpty()) return launcher;
+    // A launcher's token that cannot be passed on is as good as none.
+    if (SingleInstance::isFitToken(launcher)) return launcher;
     Activation activation;
     return activation.requestToken();
 }

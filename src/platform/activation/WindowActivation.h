@@ -11,9 +11,9 @@ class QWindow;
 namespace activation {
 
 // The launcher's token (XDG_ACTIVATION_TOKEN, taken out of the environment so that
-// nothing started later reuses it), else one the compositor gives when the program
-// runs on Wayland; empty when there is none. Waits for the compositor at most a
-// moment.
+// nothing started later reuses it) when it is fit to be passed on, else one the
+// compositor gives when the program runs on Wayland; empty when there is none. Waits for the
+// compositor at most a moment.
 QByteArray tokenForHandOver();
 
 // Asks the compositor to activate `window` with `token`. False when the program does
