@@ -11,8 +11,14 @@
 # resources, named here although qt6-webengine-dev pulls them in.
 # HTML verse files are parsed by gumbo (libgumbo-dev, found through pkg-config).
 # The desktop's colour preference comes over D-Bus (QtDBus, part of qt6-base-dev).
+# On a Wayland desktop the window runs on Qt's Wayland platform (qt6-wayland); Qt
+# falls back to X11 (XWayland) without it. A second start brings the window forward
+# through the compositor's xdg-activation protocol, spoken on Qt's connection: its
+# code is made from wayland-protocols by wayland-scanner (libwayland-dev), and Qt's
+# platform interface that hands out the connection is in qt6-base-private-dev.
 TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgumbo-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev libarchive-dev
+    qt6-wayland libwayland-dev wayland-protocols qt6-base-private-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation fonts-dejavu-core
     qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data)
@@ -24,10 +30,11 @@ TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgumbo-dev
 # files are programs) for the Debian package's dependencies, and xwininfo to see the
 # unpacked package's window appear; clang-format to check the code's formatting;
 # fortunes-de and fortune-mod for the real fortune collections with strfile's indexes;
-# dbus-daemon for a private session bus with a Settings portal of the tests.
+# dbus-daemon for a private session bus with a Settings portal of the tests;
+# weston, whose headless backend is the Wayland desktop the native window is tried on.
 TAVELIN_TEST_PACKAGES=(libgtest-dev clang clang-format libclang-rt-14-dev xvfb xauth unrtf
     desktop-file-utils zip p7zip-full poppler-utils
-    appstream dpkg-dev file x11-utils fortunes-de fortune-mod dbus-daemon)
+    appstream dpkg-dev file x11-utils fortunes-de fortune-mod dbus-daemon weston)
 # To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
 TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth libxml2-utils)
 

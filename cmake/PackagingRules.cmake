@@ -22,9 +22,10 @@ add_subdirectory(packaging)
 # link; the rest is what they load at run time by name and what no library links:
 # the run-time part of TAVELIN_BUILD_PACKAGES in packages.sh (tests/setup checks that
 # each one named here is there), with the Qt Svg plugins for the pictures and the
-# icon.
+# icon, and Qt's Wayland platform, so that the window runs natively on a Wayland desktop.
 set(TAVELIN_RUNTIME_PACKAGES
     libqt6svg6
+    qt6-wayland
     gstreamer1.0-plugins-base
     gstreamer1.0-plugins-good
     fonts-liberation

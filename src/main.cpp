@@ -12,6 +12,7 @@
 #include "platform/SessionEnd.h"
 #include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
+#include "platform/activation/WindowActivation.h"
 
 namespace {
 
@@ -75,15 +76,19 @@ int main(int argc, char* argv[]) {
     const Paths paths = realPaths();
     SingleInstance instance(
         SingleInstance::defaultFolder(paths.configFolder + QStringLiteral("/instance")));
-    if (instance.claim() == SingleInstance::Role::Second) return cli::Done;
+    if (instance.claim(&activation::tokenForHandOver) == SingleInstance::Role::Second)
+        return cli::Done;
 
     SettingsStore store(paths.configFolder);
     Program program(makeQtServices(paths), store);
     QWidget& window = program.window();
-    instance.setRaiseHandler([&window] {
+    // On Wayland only the compositor brings a window forward, and only for a token it
+    // gave out: the second start's. Without one (X11, or no token) the window raises
+    // and activates itself, as far as the desktop lets it.
+    instance.setRaiseHandler([&window](const QByteArray& token) {
         if (window.isMinimized()) window.showNormal();
         window.raise();
-        window.activateWindow();
+        if (!activation::activate(window.windowHandle(), token)) window.activateWindow();
     });
     // The window is closed as the user closes it, so that closing stores what it stores;
     // a read under way ends first and the window closes after it.

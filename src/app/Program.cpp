@@ -29,7 +29,8 @@ Program::Program(Services services, SettingsStore& store)
              m_recent, m_supplement, m_menus),
       m_launching(m_state, *m_window, m_services.paths, *m_services.launcher,
                   *m_services.printDialog),
-      m_settings(m_state, m_options, *m_window, *m_services.dialogs, *m_services.frame, m_reading),
+      m_settings(m_state, m_options, *m_window, *m_services.dialogs, *m_services.frame,
+                 *m_services.screen, m_reading),
       m_versePicture(*m_window, m_services.paths, *m_services.browser, *m_services.clipboard,
                      *m_services.dialogs) {
     m_timer1->setEnabled(false);

@@ -27,8 +27,21 @@ void StartUp::load() {
     IWindowFrame& frame = m_frame;
     Rect outer = frame.outerBounds();
     const std::optional<double> left = m_options.read(Setting::FensterPosLinks);
-    // Where the desktop places windows itself (Wayland), a saved position means nothing.
-    if (!left || *left == 0 || !m_screen.hasWindowPositions()) {
+    if (!m_screen.hasWindowPositions()) {
+        // The desktop places the window itself (Wayland): a saved size still counts, and
+        // the check mark stays off, so that the next click saves rather than forgets.
+        m_view.setMenuChecked(Menu::mnuFensterposition, false);
+        const auto given = [](std::optional<double> v) {
+            return v && *v > 0 ? v : std::optional<double>();
+        };
+        SavedPosition size{std::nullopt, std::nullopt,
+                           given(m_options.read(Setting::FensterPosWeite)),
+                           given(m_options.read(Setting::FensterPosHöhe))};
+        const QSize screen = m_screen.sizeTwips();
+        const Rect sized = restoreWindowBounds(outer, size, screen.width(), screen.height());
+        outer.width = sized.width;
+        outer.height = sized.height;
+    } else if (!left || *left == 0) {
         m_view.setMenuChecked(Menu::mnuFensterposition, false);
     } else {
         SavedPosition saved{left, m_options.read(Setting::FensterPosOben),

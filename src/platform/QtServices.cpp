@@ -112,6 +112,14 @@ class RealDialogs : public IDialogs {
     }
 };
 
+} // namespace
+
+bool platformPlacesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+namespace {
+
 class RealScreen : public IScreen {
   public:
     QSize sizeTwips() const override {
@@ -119,9 +127,7 @@ class RealScreen : public IScreen {
         if (!screen) return QSize(19200, 14400);
         return screen->availableGeometry().size() * TwipsPerPixel;
     }
-    bool hasWindowPositions() const override {
-        return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    }
+    bool hasWindowPositions() const override { return platformPlacesWindows(); }
 };
 
 // The real window's frame: it follows the desktop's moves and resizes of the window.

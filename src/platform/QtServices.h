@@ -10,3 +10,5 @@
 void setUpApplication();
 Paths realPaths();
 Services makeQtServices(const Paths& paths);
+// Whether the running platform lets programs place their windows: Wayland does not.
+bool platformPlacesWindows();

@@ -40,11 +40,18 @@ SessionEnd::SessionEnd(std::function<void()> endSession) : m_endSession(std::mov
             ::sigaction(s, &action, nullptr);
     }
     // The session manager asks the program to save before the session ends; the window
-    // is closed there as at a signal.
+    // is closed there as at a signal. It is asked not to start the program again when
+    // it restores the session: the autostart shortcut already starts it, and two
+    // windows would greet.
 #ifndef QT_NO_SESSIONMANAGER
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(gui, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) { m_endSession(); });
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            manager.setRestartHint(QSessionManager::RestartNever);
+            m_endSession();
+        });
+        connect(gui, &QGuiApplication::saveStateRequest, this, [](QSessionManager& manager) {
+            manager.setRestartHint(QSessionManager::RestartNever);
+        });
     }
 #endif
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,

@@ -4,7 +4,8 @@
 // run one handler, which closes the window as the user would, so that what closing
 // stores is stored. A signal handler may do almost nothing, so it only writes a byte
 // into a pipe; the event loop reads it and calls the handler. A second signal of the
-// same kind ends the program at once, as if none had been caught.
+// same kind ends the program at once, as if none had been caught. The session manager
+// is asked never to restart the program itself.
 #include <QObject>
 #include <functional>
 

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -21,7 +22,11 @@ Q_LOGGING_CATEGORY(lcInstance, "tavelin.instance", QtWarningMsg)
 namespace {
 
 constexpr char RaiseRequest[] = "raise\n";
+constexpr char TokenLine[] = "token ";
 constexpr char Answer[] = "ok\n";
+// The longest request: the raise line and a token line with the longest token.
+constexpr int MaxRequest =
+    int(sizeof RaiseRequest) + int(sizeof TokenLine) + SingleInstance::MaxTokenLength + 1;
 // How long a second start waits for a first one that holds the lock but does not
 // listen yet (it is just starting), and for its answer.
 constexpr int ConnectTries = 40;
@@ -108,7 +113,14 @@ bool SingleInstance::prepareFolder() {
     return true;
 }
 
-SingleInstance::Role SingleInstance::claim() {
+bool SingleInstance::isFitToken(const QByteArray& token) {
+    if (token.isEmpty() || token.size() > MaxTokenLength) return false;
+    for (const char c : token)
+        if (c < 0x21 || c > 0x7e) return false;
+    return true;
+}
+
+SingleInstance::Role SingleInstance::claim(const std::function<QByteArray()>& token) {
     if (!prepareFolder()) return Role::Unknown;
     sockaddr_un address;
     if (!fillAddress(native(socketPath()), address)) return Role::Unknown;
@@ -123,7 +135,7 @@ SingleInstance::Role SingleInstance::claim() {
     }
     ::close(m_lockFd);
     m_lockFd = -1;
-    if (askRunning()) return Role::Second;
+    if (askRunning(token ? token() : QByteArray())) return Role::Second;
     // A first start that does not answer keeps nobody from their window.
     qCWarning(lcInstance, "Tavelin läuft schon, antwortet aber nicht");
     return Role::Unknown;
@@ -147,15 +159,19 @@ bool SingleInstance::listen() {
     return true;
 }
 
-bool SingleInstance::askRunning() {
+bool SingleInstance::askRunning(const QByteArray& token) {
     sockaddr_un address;
     fillAddress(native(socketPath()), address);
+    // One write, so that the first start reads the whole request at once.
+    QByteArray request(RaiseRequest);
+    if (isFitToken(token)) request += TokenLine + token + '\n';
     for (int attempt = 0; attempt < ConnectTries; ++attempt) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
             bool answered = false;
-            if (peerIsUs(fd) && writeAll(fd, RaiseRequest, sizeof RaiseRequest - 1) &&
+            if (peerIsUs(fd) &&
+                writeAll(fd, request.constData(), static_cast<size_t>(request.size())) &&
                 waitReadable(fd, AnswerWaitMs)) {
                 char buffer[8] = {};
                 answered = ::recv(fd, buffer, sizeof buffer - 1, 0) > 0 &&
@@ -178,15 +194,34 @@ void SingleInstance::acceptOne() {
         return;
     }
     // The request is a few bytes written right after connecting; a peer that sends
-    // nothing is given up after a short wait, so it cannot hold up the window.
-    char buffer[16] = {};
-    ssize_t got = 0;
-    if (waitReadable(fd, 200)) got = ::recv(fd, buffer, sizeof buffer - 1, MSG_DONTWAIT);
-    if (got > 0 && std::strncmp(buffer, RaiseRequest, sizeof RaiseRequest - 1) == 0) {
-        qCInfo(lcInstance, "Zweiter Start: Fenster nach vorn");
+    // nothing, or less than a whole request, is given up after a short wait, so it
+    // cannot hold up the window.
+    QByteArray request;
+    QElapsedTimer waited;
+    waited.start();
+    char buffer[MaxRequest + 1];
+    while (request.size() <= MaxRequest) {
+        const int left = 200 - static_cast<int>(waited.elapsed());
+        if (left <= 0 || !waitReadable(fd, left)) break;
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got <= 0) break;
+        request.append(buffer, got);
+        // Complete: the raise line alone, or it and one more whole line.
+        if (request == RaiseRequest || (request.startsWith(RaiseRequest) &&
+                                        request.endsWith('\n') && request.count('\n') == 2))
+            break;
+    }
+    if (request.startsWith(RaiseRequest)) {
+        QByteArray token;
+        const QByteArray rest = request.mid(sizeof RaiseRequest - 1);
+        if (rest.startsWith(TokenLine) && rest.endsWith('\n') && rest.count('\n') == 1)
+            token = rest.mid(sizeof TokenLine - 1).chopped(1);
+        if (!isFitToken(token)) token.clear();
+        qCInfo(lcInstance, "Zweiter Start: Fenster nach vorn%s",
+               token.isEmpty() ? "" : ", mit Aktivierungsmarke");
         writeAll(fd, Answer, sizeof Answer - 1);
         ::close(fd);
-        if (m_onRaise) m_onRaise();
+        if (m_onRaise) m_onRaise(token);
         return;
     }
     ::close(fd);

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <csignal>
+#include <cstring>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -51,6 +53,12 @@ class FirstStart {
     QString err() {
         m_err += QString::fromUtf8(m_process.readAllStandardError());
         return m_err;
+    }
+    // What was logged since the last call.
+    QString takeLog() {
+        const QString log = err();
+        m_err.clear();
+        return log;
     }
     bool waitForLog(const QString& line) {
         QElapsedTimer t;
@@ -124,6 +132,64 @@ TEST(SecondStart, AFolderOpenToTheGroupIsRefused) {
     const ProgramResult second = home.run({}, 3000);
     EXPECT_FALSE(second.finished) << "the second start ended instead of opening its window";
     EXPECT_TRUE(second.err.contains(refused)) << second.err.toStdString();
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+}
+
+// What a second start sends comes over a socket anybody of the user's processes can
+// write to: the window reads a raise request with at most one token line, takes a token
+// only when it is short printable ASCII without blanks, and raises all the same.
+TEST(SecondStart, TheRequestIsReadSafely) {
+    struct Case {
+        QByteArray request;
+        bool raised, withToken;
+    } cases[] = {
+        {"raise\n", true, false},
+        {"raise\ntoken abc-123/x_Y.z\n", true, true},
+        {"raise\ntoken " + QByteArray(255, 'a') + "\n", true, true},
+        {"raise\ntoken " + QByteArray(256, 'a') + "\n", true, false},
+        {"raise\ntoken " + QByteArray(5000, 'a') + "\n", true, false},
+        {"raise\ntoken abc", true, false},
+        {"raise\ntoken a\x7f\n", true, false},
+        {"raise\ntoken a b\n", true, false},
+        {"raise\ntoken \n", true, false},
+        {"raise\nfoo abc\n", true, false},
+        {"raise\ntoken abc\nmore\n", true, false},
+        {"hello\n", false, false},
+        {"", false, false},
+    };
+    ProgramHome home;
+    FirstStart first(home);
+    ASSERT_TRUE(first.listening()) << first.err().toStdString();
+    const QByteArray path =
+        QFile::encodeName(home.runtimeFolder() + QStringLiteral("/tavelin/socket"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request.left(40).toStdString());
+        first.takeLog();
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        if (!c.request.isEmpty()) {
+            ASSERT_EQ(::send(fd, c.request.constData(), static_cast<size_t>(c.request.size()),
+                             MSG_NOSIGNAL),
+                      c.request.size());
+        }
+        char answer[8] = {};
+        const ssize_t got = ::recv(fd, answer, sizeof answer - 1, 0); // the window closes
+        ::close(fd);
+        EXPECT_EQ(got > 0 && std::string(answer) == "ok\n", c.raised);
+        if (c.raised) {
+            ASSERT_TRUE(first.waitForLog(RaiseLog)) << first.err().toStdString();
+            QThread::msleep(50);
+        } else {
+            QThread::msleep(300);
+        }
+        const QString log = first.takeLog();
+        EXPECT_EQ(log.count(RaiseLog), c.raised ? 1 : 0) << log.toStdString();
+        EXPECT_EQ(log.contains(QStringLiteral(", mit Aktivierungsmarke")), c.withToken)
+            << log.toStdString();
+    }
     EXPECT_EQ(first.process().state(), QProcess::Running);
 }
 

@@ -64,6 +64,7 @@ TEST(DesktopEntry, FileHoldsTheEntryKeys) {
     EXPECT_EQ(value("Path"), QStringLiteral("/opt/Ta velin"));
     EXPECT_EQ(value("Icon"), QStringLiteral("/opt/Ta velin/Tavelin.svg"));
     EXPECT_EQ(value("Terminal"), QStringLiteral("false"));
+    EXPECT_EQ(value("X-GNOME-AutoRestart"), QStringLiteral("false"));
     EXPECT_EQ(value("Comment"),
               QStringLiteral("Begrüßt mit einem zufällig gelosten Wort oder Satz"));
     // Without an icon file there is no empty Icon line.

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/FrmTip.h"
+#include "platform/QtServices.h"
 #include "platform/browser/QtBrowserView.h"
 #include "platform/plugins/LazyServices.h"
 #include "platform/shortcuts/DesktopShortcuts.h"
@@ -145,7 +146,9 @@ class Screen : public IScreen {
   public:
     explicit Screen(ScriptedState& s) : m_s(s) {}
     QSize sizeTwips() const override { return m_s.screenTwips; }
-    bool hasWindowPositions() const override { return true; }
+    // The screen's size is the script's, but whether windows can be placed is the
+    // platform's: under Wayland the driver meets what the program meets there.
+    bool hasWindowPositions() const override { return platformPlacesWindows(); }
     ScriptedState& m_s;
 };
 

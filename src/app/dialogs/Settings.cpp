@@ -7,10 +7,13 @@ namespace {
 const QString ProductName = QStringLiteral("Tavelin");
 }
 
+const QString Settings::NurGrößeGespeichert = QStringLiteral(
+    "Die Position kann auf diesem Desktop nicht gespeichert werden; die Größe ist gespeichert.");
+
 Settings::Settings(Session& state, Options& options, IFrmTipView& view, IDialogs& dialogs,
-                   IWindowFrame& frame, Reading& reading)
+                   IWindowFrame& frame, IScreen& screen, Reading& reading)
     : m_state(state), m_options(options), m_view(view), m_dialogs(dialogs), m_frame(frame),
-      m_reading(reading) {}
+      m_screen(screen), m_reading(reading) {}
 
 void Settings::mnuStandardeinstellungen_Click() {
     const SettingPairs pairs = m_options.list(Section::Optionen);
@@ -42,6 +45,15 @@ void Settings::mnuFensterposition_Click() {
     }
     // The outer bounds in twips, as the start-up restores them.
     const Rect outer = m_frame.outerBounds();
+    if (!m_screen.hasWindowPositions()) {
+        // The desktop places the window itself and tells nobody where: a position saved
+        // on another desktop stays as it is, and only the size is new.
+        m_options.write(Setting::FensterPosWeite, QString::number(outer.width));
+        m_options.write(Setting::FensterPosHöhe, QString::number(outer.height));
+        m_view.setMenuChecked(Menu::mnuFensterposition, true);
+        m_view.setPanel1(NurGrößeGespeichert);
+        return;
+    }
     m_options.write(Setting::FensterPosLinks, QString::number(outer.left));
     m_options.write(Setting::FensterPosOben, QString::number(outer.top));
     m_options.write(Setting::FensterPosWeite, QString::number(outer.width));

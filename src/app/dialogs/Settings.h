@@ -11,7 +11,10 @@ class Reading;
 class Settings {
   public:
     Settings(Session& state, Options& options, IFrmTipView& view, IDialogs& dialogs,
-             IWindowFrame& frame, Reading& reading);
+             IWindowFrame& frame, IScreen& screen, Reading& reading);
+
+    // Panel 1 after a save where the desktop gives programs no window position.
+    static const QString NurGrößeGespeichert;
 
     void mnuStandardeinstellungen_Click();
     void mnuFensterposition_Click();
@@ -22,5 +25,6 @@ class Settings {
     IFrmTipView& m_view;
     IDialogs& m_dialogs;
     IWindowFrame& m_frame;
+    IScreen& m_screen;
     Reading& m_reading;
 };

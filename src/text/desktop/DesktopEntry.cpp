@@ -79,6 +79,9 @@ QString desktopEntryText(const ShortcutTarget& target) {
     if (!target.iconPath.isEmpty())
         text += QStringLiteral("Icon=") + escapeStringValue(target.iconPath) + u'\n';
     text += QStringLiteral("Terminal=false\n");
+    // A session that starts the program from the autostart folder does not start it again
+    // when it ends; the program asks the session manager the same.
+    text += QStringLiteral("X-GNOME-AutoRestart=false\n");
     return text;
 }
 
