@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include "app/ImageControl.h"
 #include "app/KeyCodes.h"
@@ -211,6 +212,14 @@ void FrmTip::setMenuChecked(Menu entry, bool checked) {
 
 void FrmTip::setMenuEnabled(Menu entry, bool enabled) {
     menuAction(entry)->setEnabled(enabled);
+}
+
+void FrmTip::setMenuToolTip(Menu entry, const QString& tip) {
+    QAction* a = menuAction(entry);
+    a->setToolTip(tip);
+    // A menu shows its entries' tool tips only when asked to.
+    for (QObject* owner : a->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner)) menu->setToolTipsVisible(true);
 }
 
 void FrmTip::setMenuVisible(Menu entry, bool visible) {

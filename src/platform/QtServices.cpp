@@ -294,6 +294,7 @@ Services makeQtServices(const Paths& paths) {
     s.clipboard = makeQtClipboard();
     s.printDialog = std::make_shared<RealPrintDialog>();
     s.unpacker = std::make_shared<LazyUnpacker>();
+    s.speech = std::make_shared<LazySpeech>();
     // The desktop folder as user-dirs.dirs names it (a German "Schreibtisch" too).
     const ShortcutFolders folders = currentShortcutFolders();
     s.paths.desktopFolder = folders.desktop;

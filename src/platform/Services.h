@@ -18,6 +18,7 @@
 #include "platform/launch/ProgramLauncher.h"
 #include "platform/music/MusicService.h"
 #include "platform/shortcuts/Shortcuts.h"
+#include "platform/speech/Speech.h"
 #include "text/LayoutMath.h"
 
 class QImage;
@@ -151,4 +152,5 @@ struct Services {
     std::shared_ptr<IClipboard> clipboard;
     std::shared_ptr<IPrintDialog> printDialog;
     std::shared_ptr<ISupplementUnpacker> unpacker;
+    std::shared_ptr<ISpeech> speech;
 };
