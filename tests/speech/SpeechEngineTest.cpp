@@ -4,6 +4,7 @@
 // needed. The engine reaches Speaking and returns to Ready; it can be stopped; a server
 // that is not there, or that dies in the middle of a verse, ends in Failed without
 // hanging the program.
+#include "platform/plugins/LazyServices.h"
 #include "platform/speech/QtSpeech.h"
 
 #include <QCoreApplication>
@@ -82,13 +83,18 @@ class SpeechServer {
              QStringLiteral("unix_socket"), QStringLiteral("--socket-path"), m_socket,
              QStringLiteral("--log-dir"), root.filePath(QStringLiteral("log")),
              QStringLiteral("--timeout"), QStringLiteral("0")});
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        // The server talks a lot (every voice it finds); a full pipe would stop it.
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start();
         if (!m_process.waitForStarted(5000))
             return QStringLiteral("speech-dispatcher did not start");
-        if (!waitFor([this] { return QFileInfo::exists(m_socket); }, 10000))
-            return QStringLiteral("speech-dispatcher made no socket: ") +
-                   QString::fromLocal8Bit(m_process.readAll());
+        if (!waitFor([this] { return QFileInfo::exists(m_socket); }, 10000)) {
+            QFile log(root.filePath(QStringLiteral("log/speech-dispatcher.log")));
+            const QByteArray tail = log.open(QIODevice::ReadOnly) ? log.readAll().right(2000) : "";
+            return QStringLiteral("speech-dispatcher made no socket; its log ends: ") +
+                   QString::fromLocal8Bit(tail);
+        }
         return {};
     }
 
@@ -145,6 +151,22 @@ TEST_F(SpeechEngine, SpeaksAndReturnsToReady) {
     EXPECT_FALSE(saw(SpeechState::Failed));
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), SpeechState::Ready);
+}
+
+// As the program has it: the plugin loaded on the first question, then the engine.
+TEST_F(SpeechEngine, ThroughThePlugin) {
+    SpeechServer server;
+    const QString why = server.start();
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    qputenv("SPEECHD_ADDRESS", server.address().toLocal8Bit());
+    LazySpeech speech;
+    speech.setStateHandler([this](SpeechState s) { seen.push_back(s); });
+    EXPECT_EQ(speech.state(), SpeechState::Ready);
+    ASSERT_TRUE(speech.available());
+    speech.say(Verse);
+    EXPECT_TRUE(waitFor([&] { return saw(SpeechState::Speaking); }, 20000));
+    EXPECT_TRUE(waitFor([&] { return speech.state() == SpeechState::Ready; }, 60000));
+    EXPECT_FALSE(saw(SpeechState::Failed));
 }
 
 TEST_F(SpeechEngine, StopEndsTheReading) {
