@@ -35,6 +35,8 @@ TEST(SpokenText, ReferenceAtTheStartInWords) {
         {u"Phlm 1,7", u"Philemon 1, Vers 7"},
         {u"Zef 3,17", u"Zefanja 3, Vers 17"},
         {u"Apg 2,42", u"Apostelgeschichte 2, Vers 42"},
+        {u"Sir 1,1", u"Sirach 1, Vers 1"},
+        {u"2.Makk 7,9", u"Zweiter Makkabäer 7, Vers 9"},
         // No reference at the start: the text as it is.
         {u"Dies ist der Tag (Ps 118,24)", u"Dies ist der Tag (Ps 118,24)"},
         {u"Am 5. Tag ruhte er", u"Am 5. Tag ruhte er"},

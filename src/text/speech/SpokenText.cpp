@@ -67,6 +67,13 @@ const Book Books[] = {
     {{u"Jak", u"Jakobus"}, u"Jakobus", 0},
     {{u"Jud", u"Judas"}, u"Judas", 0},
     {{u"Offb", u"Off", u"Offenbarung", u"Apk"}, u"Offenbarung", 0},
+    // The books between the testaments that Luther's Bible carries.
+    {{u"Jdt", u"Judit", u"Judith"}, u"Judit", 0},
+    {{u"Weish", u"Weisheit"}, u"Weisheit", 0},
+    {{u"Tob", u"Tobit", u"Tobias"}, u"Tobit", 0},
+    {{u"Sir", u"Sirach"}, u"Sirach", 0},
+    {{u"Bar", u"Baruch"}, u"Baruch", 0},
+    {{u"Makk", u"Makkabäer"}, u"Makkabäer", 2},
 };
 
 // "Erstes Buch Mose", but "Erster Korinther": the name decides the ending.
