@@ -16,12 +16,18 @@
 # through the compositor's xdg-activation protocol, spoken on Qt's connection: its
 # code is made from wayland-protocols by wayland-scanner (libwayland-dev), and Qt's
 # platform interface that hands out the connection is in qt6-base-private-dev.
+# Reading aloud is Qt TextToSpeech (qt6-speech-dev to build, loaded from a plugin of the
+# program only when it is asked for); at run time its speech-dispatcher engine, the
+# server with its espeak-ng module and the libao sound output, and espeak-ng's German
+# voice; packages are installed without their recommendations, so each is named.
 TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgumbo-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev libarchive-dev
     qt6-wayland libwayland-dev wayland-protocols qt6-base-private-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation fonts-dejavu-core
-    qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data)
+    qt6-webengine-dev libqt6webenginecore6-bin libqt6webengine6-data
+    qt6-speech-dev libqt6texttospeech6 qt6-speech-speechd-plugin speech-dispatcher
+    speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins libao4 espeak-ng)
 # To build and run the tests: GoogleTest, clang with its sanitizer and libFuzzer
 # runtimes, an X server for the windows, unrtf as a second RTF reader,
 # desktop-file-validate to check the shortcut files, zip and 7z to make the archives

@@ -9,8 +9,9 @@ install(CODE "
     set(tavelin_bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TAVELIN_INSTALL_BINDIR}\")
     file(RENAME \"\${tavelin_bin}/Tavelin\" \"\${tavelin_bin}/tavelin\")
     message(STATUS \"Renamed: \${tavelin_bin}/tavelin\")")
-# The plugins: sound, printing, archives and, where it was built, the web engine.
+# The plugins: sound, printing, archives, speech and, where it was built, the web engine.
 install(TARGETS tavelin_music_plugin tavelin_print_plugin tavelin_archive_plugin
+    tavelin_speech_plugin
     LIBRARY DESTINATION ${TAVELIN_INSTALL_PLUGINDIR})
 if(TARGET tavelin_webengine)
     install(TARGETS tavelin_webengine LIBRARY DESTINATION ${TAVELIN_INSTALL_PLUGINDIR})
@@ -49,6 +50,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${tavelin_runtime_depends}")
-# The German sayings in fortune's format, which the program reads as collections.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fortunes-de")
+# The German sayings in fortune's format, which the program reads as collections; the
+# speech server with its German voice, without which "Vorlesen" is disabled.
+set(TAVELIN_RECOMMENDED_PACKAGES fortunes-de
+    qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng espeak-ng)
+string(REPLACE ";" ", " tavelin_recommends "${TAVELIN_RECOMMENDED_PACKAGES}")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "${tavelin_recommends}")
 include(CPack)

@@ -216,6 +216,14 @@ void FrmTip::setMenuEnabled(Menu entry, bool enabled) {
     menuAction(entry)->setEnabled(enabled);
 }
 
+void FrmTip::setMenuToolTip(Menu entry, const QString& tip) {
+    QAction* a = menuAction(entry);
+    a->setToolTip(tip);
+    // A menu shows its entries' tool tips only when asked to.
+    for (QObject* owner : a->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(owner)) menu->setToolTipsVisible(true);
+}
+
 void FrmTip::setMenuVisible(Menu entry, bool visible) {
     menuAction(entry)->setVisible(visible);
 }

@@ -63,6 +63,7 @@ class FrmTip : public QMainWindow, public IFrmTipView {
     void setMenuEnabled(Menu entry, bool enabled) override;
     void setMenuVisible(Menu entry, bool visible) override;
     void setMenuCaption(Menu entry, const QString& caption) override;
+    void setMenuToolTip(Menu entry, const QString& tip) override;
     QString menuTag(Menu entry) const override;
     void setMenuTag(Menu entry, const QString& tag) override;
     QImage picture() override;

@@ -21,6 +21,8 @@ class IFrmTipView {
     virtual void setMenuEnabled(Menu entry, bool enabled) = 0;
     virtual void setMenuVisible(Menu entry, bool visible) = 0;
     virtual void setMenuCaption(Menu entry, const QString& caption) = 0;
+    // The tool tip shown on a menu entry (why it is disabled, say).
+    virtual void setMenuToolTip(Menu entry, const QString& tip) = 0;
     // The tag text a menu entry carries (the unpack entry keeps the chosen archive).
     virtual QString menuTag(Menu entry) const = 0;
     virtual void setMenuTag(Menu entry, const QString& tag) = 0;

@@ -59,6 +59,9 @@ inline const NumberSetting NÃ¤chsterVers{Section::Optionen, QStringLiteral("<>NÃ
 inline const NumberSetting JederVersEinmal{Section::Optionen, QStringLiteral("Jeder Vers einmal"),
                                            0};
 inline const NumberSetting VersDesTages{Section::Optionen, QStringLiteral("Vers des Tages"), 0};
+// Reading aloud.
+inline const NumberSetting JedenVersVorlesen{Section::Optionen,
+                                             QStringLiteral("Jeden Vers vorlesen"), 0};
 // Music; the default file is the first *.wav of the program folder, given by the caller.
 inline const NumberSetting MusikEinAus{Section::Optionen, QStringLiteral("Musik Ein/Aus"), 0};
 inline const TextSetting Musikdatei{Section::Optionen, QStringLiteral("Musikdatei"), QString()};

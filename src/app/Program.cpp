@@ -13,7 +13,7 @@ Program::Program(Services services, SettingsStore& store)
       m_htmlPage(m_state, m_options, m_services.paths, *m_services.browser, m_stationery),
       m_navigation(
           m_state, m_options, *m_window, *m_services.clock, *m_services.random, m_commands,
-          *m_timer1, m_services.paths.stateFolder, [this] { m_reading.einlesen(); }, showAgain()),
+          *m_timer1, m_services.paths.stateFolder, [this] { m_reading.einlesen(); }, showNew()),
       m_reading(m_state, m_options, *m_window, m_services, m_commands, m_navigation, m_display,
                 m_menus, m_stationery),
       m_recent(m_state, m_options, *m_window, *m_services.dialogs, m_reading),
@@ -32,7 +32,8 @@ Program::Program(Services services, SettingsStore& store)
       m_settings(m_state, m_options, *m_window, *m_services.dialogs, *m_services.frame,
                  *m_services.screen, m_reading),
       m_versePicture(*m_window, m_services.paths, *m_services.browser, *m_services.clipboard,
-                     *m_services.dialogs) {
+                     *m_services.dialogs),
+      m_hearing(m_state, m_options, *m_window, *m_services.speech, m_commands) {
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
     if (m_services.browser) m_services.browser->attach(m_window->browserContainer());
@@ -45,6 +46,13 @@ Program::Program(Services services, SettingsStore& store)
 
 std::function<void()> Program::showAgain() {
     return [this] { m_display.DisplayCurrentTip(); };
+}
+
+std::function<void()> Program::showNew() {
+    return [this] {
+        m_hearing.verseChanged();
+        m_display.DisplayCurrentTip();
+    };
 }
 
 Program::~Program() {
@@ -70,6 +78,7 @@ void Program::mnuInfo_Click() {
 
 void Program::start() {
     m_startUp.load();
+    m_hearing.probe();
     m_services.frame->show();
     m_commands.run([this] { m_startUp.activate(); });
 }
@@ -127,6 +136,11 @@ void Program::wireHandlers() {
     on(Menu::mnuTextkleiner, [this] { m_display.zoom(-1); });
     on(Menu::mnuTextgrößer, [this] { m_display.zoom(+1); });
     on(Menu::mnuTextStandard, [this] { m_display.mnuTextStandard_Click(); });
+    on(Menu::mnuVorlesen, [this] { m_hearing.mnuVorlesen_Click(); });
+    on(Menu::mnuJedenVersVorlesen, [this] {
+        m_menus.toggleOption(Menu::mnuJedenVersVorlesen, Setting::JedenVersVorlesen,
+                             QStringLiteral("1"));
+    });
     on(Menu::mnuBeispieltext, [this] { m_sample.mnuBeispieltext_Click(); });
     onControl(Control::Picture2A, [this] { m_music.Picture2A_Click(); });
     onControl(Control::Picture2, [this] { m_music.Picture2_Click(); });
@@ -197,7 +211,10 @@ void Program::wireHandlers() {
     };
     handlers.checkSet = [this] { m_reading.chkLoadTipsAtStartup_Click(); };
     handlers.hover = [this](Control control) { onHover(control); };
-    handlers.keyUp = [this](int code, int shift) { m_keys.keyUp(code, shift); };
+    handlers.keyUp = [this](int code, int shift) {
+        if (code == 27) m_hearing.stop(); // Esc also ends reading aloud
+        m_keys.keyUp(code, shift);
+    };
     handlers.mouseMove = [this] { m_imageButtons.Nullschalter(); };
     handlers.closing = [this] { return onClosing(); };
     window.setHandlers(std::move(handlers));
@@ -230,5 +247,6 @@ bool Program::onClosing() {
         return false;
     }
     m_startUp.unload();
+    m_hearing.stop();
     return true;
 }

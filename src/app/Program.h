@@ -24,6 +24,7 @@
 #include "app/files/Launching.h"
 #include "app/files/OpenCommands.h"
 #include "app/files/Supplement.h"
+#include "app/hear/Hearing.h"
 #include "app/html/HelpAndCopy.h"
 #include "app/html/HtmlVersePage.h"
 #include "app/html/Stationery.h"
@@ -52,6 +53,7 @@ class Program {
 
   private:
     std::function<void()> showAgain(); // the current verse shown again
+    std::function<void()> showNew();   // a new verse shown
     void wireHandlers();
     void onHover(Control control);
     bool onClosing();
@@ -86,6 +88,7 @@ class Program {
     Launching m_launching;
     Settings m_settings;
     VersePicture m_versePicture;
+    Hearing m_hearing;
     QPointer<Info> m_info;
 
     std::map<Menu, std::function<void()>> m_menuClicks;

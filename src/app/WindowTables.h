@@ -181,6 +181,11 @@
       "Vergrößert den Text")                                                                       \
     X(mnuTextStandard, mnuBearbeiten, "Text Standard", {}, Entry, true,                            \
       "Zeigt den Text in der Standardgröße")                                                       \
+    X(LinieVorlesen, mnuBearbeiten, "-", {}, Line, true, "")                                       \
+    X(mnuVorlesen, mnuBearbeiten, "Vorlesen", Qt::CTRL | Qt::Key_L, Entry, true,                   \
+      "Liest den angezeigten Vers vor")                                                            \
+    X(mnuJedenVersVorlesen, mnuBearbeiten, "Jeden Vers vorlesen", {}, Entry, true,                 \
+      "Liest jeden neuen Vers vor, auch den ersten beim Start (ein/aus)")                          \
     X(Linie2, mnuBearbeiten, "-", {}, Line, true, "")                                              \
     X(mnuZwischenablage, mnuBearbeiten, "Zwischenablage...", {}, Entry, true,                      \
       "Zeigt den Inhalt der Zwischenablage")                                                       \

@@ -321,6 +321,7 @@ Services makeQtServices(const Paths& paths) {
     s.printDialog = std::make_shared<RealPrintDialog>();
     s.unpacker = std::make_shared<LazyUnpacker>();
     s.appearance = makePortalAppearance();
+    s.speech = std::make_shared<LazySpeech>();
     // The desktop folder as user-dirs.dirs names it (a German "Schreibtisch" too).
     const ShortcutFolders folders = currentShortcutFolders();
     s.paths.desktopFolder = folders.desktop;

@@ -19,6 +19,7 @@
 #include "platform/launch/ProgramLauncher.h"
 #include "platform/music/MusicService.h"
 #include "platform/shortcuts/Shortcuts.h"
+#include "platform/speech/Speech.h"
 #include "text/LayoutMath.h"
 
 class QImage;
@@ -165,4 +166,5 @@ struct Services {
     std::shared_ptr<IPrintDialog> printDialog;
     std::shared_ptr<ISupplementUnpacker> unpacker;
     std::shared_ptr<IDesktopAppearance> appearance;
+    std::shared_ptr<ISpeech> speech;
 };

@@ -115,6 +115,11 @@ QJsonObject dumpState(Program* program, const SettingsStore& store, const Script
     d["settings"] = QJsonObject{{"Optionen", pairs(store, QStringLiteral("Optionen"))},
                                 {"Merk_Liste", pairs(store, QStringLiteral("Merk_Liste"))}};
     d["music"] = QJsonObject{{"loaded", s.musicLoaded}, {"file", s.musicFile}};
+    const QAction* reading = program ? program->window().menuAction(Menu::mnuVorlesen) : nullptr;
+    d["speech"] = QJsonObject{{"available", s.speechAvailable},
+                              {"spoken", s.spoken},
+                              {"speaking", s.speaking},
+                              {"toolTip", reading ? reading->toolTip() : QString()}};
     d["launches"] = s.launches;
     d["clipboard"] = QJsonObject{{"text", orNull(s.clipboardText)},
                                  {"rtf", orNull(s.clipboardRtf)},

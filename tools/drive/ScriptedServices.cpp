@@ -263,6 +263,37 @@ class PrintDialog : public IPrintDialog {
 };
 
 // Records every attempt; only the programs the script names start.
+// An engine that reads instantly into a list; the script says when it is done or fails.
+class Speech : public ISpeech {
+  public:
+    explicit Speech(ScriptedState& s) : m_s(s) {}
+    bool available() override { return m_s.speechAvailable; }
+    void say(const QString& text) override {
+        if (!m_s.speechAvailable) {
+            m_s.speaking = false;
+            if (m_s.speechHandler) m_s.speechHandler(SpeechState::Failed);
+            return;
+        }
+        m_s.spoken.append(text);
+        m_s.speaking = true;
+        if (m_s.speechHandler) m_s.speechHandler(SpeechState::Speaking);
+    }
+    void stop() override {
+        if (!m_s.speaking) return;
+        m_s.speaking = false;
+        if (m_s.speechHandler) m_s.speechHandler(SpeechState::Ready);
+    }
+    SpeechState state() const override {
+        return m_s.speaking ? SpeechState::Speaking : SpeechState::Ready;
+    }
+    void setStateHandler(std::function<void(SpeechState)> handler) override {
+        m_s.speechHandler = std::move(handler);
+    }
+
+  private:
+    ScriptedState& m_s;
+};
+
 class ProgramLauncher : public IProgramLauncher {
   public:
     explicit ProgramLauncher(ScriptedState& s) : m_s(s) {}
@@ -308,6 +339,7 @@ Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
     s.appearance = std::make_shared<Appearance>(state);
     // Archives are really unpacked in the script's program folder.
     s.unpacker = std::make_shared<LazyUnpacker>();
+    s.speech = std::make_shared<Speech>(state);
     // Real shortcut files in the home's folders, so a script sees them come and go.
     s.shortcuts = std::make_shared<DesktopShortcuts>(
         ShortcutFolders{paths.desktopFolder, paths.autostartFolder},

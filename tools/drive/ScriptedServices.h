@@ -33,6 +33,11 @@ struct ScriptedState {
     bool timerEnabled = false;
     std::function<void()> timerHandler;
     FrmTip* window = nullptr;
+    // Reading aloud: whether an engine is there, every text given to it, whether it reads.
+    bool speechAvailable = true;
+    QJsonArray spoken;
+    bool speaking = false;
+    std::function<void(SpeechState)> speechHandler;
     // The real browser view: the dump reports the path it was last sent to.
     std::shared_ptr<IBrowserView> browser;
     // The desktop's colour preference (["desktop", "dark" | "light"]) and whom to tell

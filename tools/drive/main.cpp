@@ -102,6 +102,22 @@ struct Driver {
             } else {
                 fail(lineNo, QStringLiteral("unknown answer kind: ") + kind);
             }
+        } else if (cmd == QLatin1String("speech")) {
+            // The speech engine: "unavailable" (none is there), "available", "done" (the
+            // text being read has been read to its end), "fails" (it breaks off).
+            const QString what = str(a, 1);
+            if (what == QLatin1String("unavailable") || what == QLatin1String("available")) {
+                state.speechAvailable = what == QLatin1String("available");
+            } else if (what == QLatin1String("done") || what == QLatin1String("fails")) {
+                if (state.speaking) {
+                    state.speaking = false;
+                    if (state.speechHandler)
+                        state.speechHandler(what == QLatin1String("done") ? SpeechState::Ready
+                                                                          : SpeechState::Failed);
+                }
+            } else {
+                fail(lineNo, QStringLiteral("unknown speech state: ") + what);
+            }
         } else if (cmd == QLatin1String("start")) {
             if (program) fail(lineNo, QStringLiteral("the window is already started"));
             program = std::make_unique<Program>(makeScriptedServices(paths, state), *store);

@@ -47,6 +47,43 @@ void LazyMusicService::setStateHandler(std::function<void(MusicState)> handler) 
     if (m_player) m_player->setStateHandler(m_handler);
 }
 
+bool LazySpeech::load() {
+    if (m_speech) return true;
+    if (m_missing) return false;
+    if (auto create = resolvePluginFunction<CreateSpeech>(SpeechPlugin, CreateSpeechSymbol)) {
+        m_speech.reset(create());
+        if (m_handler) m_speech->setStateHandler(m_handler);
+        return true;
+    }
+    m_missing = true;
+    return false;
+}
+
+bool LazySpeech::available() {
+    return load() && m_speech->available();
+}
+
+void LazySpeech::say(const QString& text) {
+    if (load()) {
+        m_speech->say(text);
+    } else if (m_handler) {
+        m_handler(SpeechState::Failed);
+    }
+}
+
+void LazySpeech::stop() {
+    if (m_speech) m_speech->stop();
+}
+
+SpeechState LazySpeech::state() const {
+    return m_speech ? m_speech->state() : SpeechState::Ready;
+}
+
+void LazySpeech::setStateHandler(std::function<void(SpeechState)> handler) {
+    m_handler = std::move(handler);
+    if (m_speech) m_speech->setStateHandler(m_handler);
+}
+
 UnpackResult LazyUnpacker::unpack(const QString& archivePath, const QString& targetFolder,
                                   const UnpackProgress& progress) {
     if (!m_unpacker) {

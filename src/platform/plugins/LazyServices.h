@@ -5,6 +5,7 @@
 
 #include "platform/archive/SupplementUnpacker.h"
 #include "platform/music/MusicService.h"
+#include "platform/speech/Speech.h"
 
 class QImage;
 class QWidget;
@@ -23,6 +24,23 @@ class LazyMusicService : public IMusicService {
     bool m_missing = false; // the plugin was asked for and could not be loaded
     QString m_lastFile;
     std::function<void(MusicState)> m_handler;
+};
+
+// Reading aloud: the plugin is loaded when the program first asks whether it can read.
+class LazySpeech : public ISpeech {
+  public:
+    bool available() override;
+    void say(const QString& text) override;
+    void stop() override;
+    SpeechState state() const override;
+    void setStateHandler(std::function<void(SpeechState)> handler) override;
+
+  private:
+    bool load();
+
+    std::unique_ptr<ISpeech> m_speech;
+    bool m_missing = false; // the plugin was asked for and could not be loaded
+    std::function<void(SpeechState)> m_handler;
 };
 
 class LazyUnpacker : public ISupplementUnpacker {
