@@ -60,6 +60,7 @@ void MenuState::Menüchecken() {
     if (direction == 3) m_view.setMenuChecked(Menu::mnuRekorder3, true);
     m_view.setMenuChecked(Menu::mnuJederVersEinmal, m_options.read(Setting::JederVersEinmal) > 0);
     m_view.setMenuChecked(Menu::mnuVersDesTages, m_options.read(Setting::VersDesTages) > 0);
+    m_view.setMenuChecked(Menu::mnuMitteilung, m_options.read(Setting::Mitteilung) > 0);
 
     const double transition = m_options.read(Setting::Bildübergang);
     for (int t : {5, 6, 12, 23})

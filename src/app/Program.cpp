@@ -115,6 +115,9 @@ void Program::wireHandlers() {
     on(Menu::mnuVersDesTages, [this] {
         m_menus.toggleOption(Menu::mnuVersDesTages, Setting::VersDesTages, QStringLiteral("1"));
     });
+    on(Menu::mnuMitteilung, [this] {
+        m_menus.toggleOption(Menu::mnuMitteilung, Setting::Mitteilung, QStringLiteral("1"));
+    });
     on(Menu::mnuGelb, [this] { m_menus.mnuGelb_Click(); });
     on(Menu::mnuGrau, [this] { m_menus.mnuGrau_Click(); });
     on(Menu::mnuTextkleiner, [this] { m_display.zoom(-1); });
