@@ -80,7 +80,9 @@ int main(int argc, char* argv[]) {
     SettingsStore store(paths.configFolder);
     Program program(makeQtServices(paths), store);
     QWidget& window = program.window();
-    instance.setRaiseHandler([&window] {
+    instance.setRaiseHandler([&window, &program] {
+        // Asked for while a notification greets: the window opens on its verse.
+        if (program.openFromNotification()) return;
         if (window.isMinimized()) window.showNormal();
         window.raise();
         window.activateWindow();
@@ -88,10 +90,17 @@ int main(int argc, char* argv[]) {
     // The window is closed as the user closes it, so that closing stores what it stores;
     // a read under way ends first and the window closes after it.
     SessionEnd sessionEnd([&window] {
-        if (!window.isVisible()) return;
+        if (!window.isVisible()) {
+            // A greeting that never opened its window has nothing to store.
+            QCoreApplication::quit();
+            return;
+        }
         window.close();
         if (!window.isVisible()) QCoreApplication::quit();
     });
-    program.start();
+    if (request.autostart)
+        program.startFromAutostart();
+    else
+        program.start();
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <QCoreApplication>
+
 Program::Program(Services services, SettingsStore& store)
     : m_services(std::move(services)), m_options(store), m_timer1(m_services.makeTimer()),
       m_window(std::make_unique<FrmTip>(m_services.frame)),
@@ -29,7 +31,11 @@ Program::Program(Services services, SettingsStore& store)
              m_recent, m_supplement, m_menus),
       m_launching(m_state, *m_window, m_services.paths, *m_services.launcher,
                   *m_services.printDialog),
-      m_settings(m_state, m_options, *m_window, *m_services.dialogs, *m_services.frame, m_reading) {
+      m_settings(m_state, m_options, *m_window, *m_services.dialogs, *m_services.frame, m_reading),
+      m_greeting(m_state, *m_window, *m_services.notifications,
+                 {[this] { m_navigation.cmdNextTip_Click(); }, [this] { m_services.frame->show(); },
+                  [] { QCoreApplication::quit(); },
+                  [this](std::function<void()> command) { m_commands.run(std::move(command)); }}) {
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
     if (m_services.browser) m_services.browser->attach(m_window->browserContainer());
@@ -67,6 +73,26 @@ void Program::start() {
     m_startUp.load();
     m_services.frame->show();
     m_commands.run([this] { m_startUp.activate(); });
+}
+
+void Program::startFromAutostart() {
+    if (m_options.read(Setting::Mitteilung) <= 0 || !m_greeting.serverCanGreet()) {
+        start();
+        return;
+    }
+    // The same load and activation as a start, only the window stays unshown until the
+    // notification is set aside for it.
+    m_startUp.load();
+    m_commands.run([this] {
+        m_startUp.activate();
+        m_greeting.send();
+    });
+}
+
+bool Program::openFromNotification() {
+    if (!m_greeting.waiting()) return false;
+    m_commands.run([this] { m_greeting.open(); });
+    return true;
 }
 
 void Program::activate() {

@@ -3,7 +3,7 @@
 // The program builds the Qt implementations (QtServices.h); the automation driver
 // swaps in scripted ones. No other part of the program talks to the desktop directly.
 // A service whose implementation has a folder of its own (browser, clipboard, launch,
-// music, shortcuts, archive) is declared in that folder's header; the rest here.
+// music, notify, shortcuts, archive) is declared in that folder's header; the rest here.
 #include <QDateTime>
 #include <QSize>
 #include <QString>
@@ -17,6 +17,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/launch/ProgramLauncher.h"
 #include "platform/music/MusicService.h"
+#include "platform/notify/Notifications.h"
 #include "platform/shortcuts/Shortcuts.h"
 #include "text/LayoutMath.h"
 
@@ -151,4 +152,5 @@ struct Services {
     std::shared_ptr<IClipboard> clipboard;
     std::shared_ptr<IPrintDialog> printDialog;
     std::shared_ptr<ISupplementUnpacker> unpacker;
+    std::shared_ptr<INotifications> notifications;
 };
