@@ -10,6 +10,7 @@
 # only when a page is shown); at run time it needs its helper process and its
 # resources, named here although qt6-webengine-dev pulls them in.
 # HTML verse files are parsed by gumbo (libgumbo-dev, found through pkg-config).
+# Notifications go through the session bus with QtDBus, which qt6-base-dev brings.
 TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgumbo-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev libarchive-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
@@ -22,10 +23,12 @@ TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgumbo-dev
 # to check the AppStream description, dpkg-shlibdeps and file (CPack asks it which
 # files are programs) for the Debian package's dependencies, and xwininfo to see the
 # unpacked package's window appear; clang-format to check the code's formatting;
-# fortunes-de and fortune-mod for the real fortune collections with strfile's indexes.
+# fortunes-de and fortune-mod for the real fortune collections with strfile's indexes;
+# dbus-daemon for a private session bus per test of the greeting by notification (its
+# windows seen with xwininfo and xprop of x11-utils).
 TAVELIN_TEST_PACKAGES=(libgtest-dev clang clang-format libclang-rt-14-dev xvfb xauth unrtf
     desktop-file-utils zip p7zip-full poppler-utils
-    appstream dpkg-dev file x11-utils fortunes-de fortune-mod)
+    appstream dpkg-dev file x11-utils fortunes-de fortune-mod dbus-daemon)
 # To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
 TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth libxml2-utils)
 
