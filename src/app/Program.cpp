@@ -33,7 +33,14 @@ Program::Program(Services services, SettingsStore& store)
                   *m_services.printDialog),
       m_settings(m_state, m_options, *m_window, *m_services.dialogs, *m_services.frame, m_reading),
       m_greeting(m_state, *m_window, *m_services.notifications,
-                 {[this] { m_navigation.cmdNextTip_Click(); }, [this] { m_services.frame->show(); },
+                 {[this] {
+                      m_navigation.cmdNextTip_Click();
+                      holdTimer();
+                  },
+                  [this] {
+                      m_services.frame->show();
+                      m_menus.Menüchecken(); // the timer as the settings say
+                  },
                   [] { QCoreApplication::quit(); },
                   [this](std::function<void()> command) { m_commands.run(std::move(command)); }}) {
     m_timer1->setEnabled(false);
@@ -85,8 +92,15 @@ void Program::startFromAutostart() {
     m_startUp.load();
     m_commands.run([this] {
         m_startUp.activate();
+        holdTimer();
         m_greeting.send();
     });
+}
+
+void Program::holdTimer() {
+    // The verse of the notification is the one the window opens on: no automatic
+    // advance while the window is not shown.
+    if (!m_services.frame->isShown()) m_timer1->setEnabled(false);
 }
 
 bool Program::openFromNotification() {

@@ -63,6 +63,7 @@ class Program {
     void onHover(Control control);
     bool onClosing();
     void mnuInfo_Click();
+    void holdTimer(); // while the greeting by notification keeps the window unshown
 
     Services m_services;
     Session m_state;

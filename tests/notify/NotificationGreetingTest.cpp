@@ -146,8 +146,9 @@ class Greeter {
             info.waitForFinished(WaitMs);
             pid.waitForFinished(WaitMs);
             if (!info.readAllStandardOutput().contains("IsViewable")) continue;
-            if (QString::fromUtf8(pid.readAllStandardOutput()).trimmed().endsWith(
-                    QStringLiteral(" = ") + QString::number(m_process.processId())))
+            if (QString::fromUtf8(pid.readAllStandardOutput())
+                    .trimmed()
+                    .endsWith(QStringLiteral(" = ") + QString::number(m_process.processId())))
                 return true;
         }
         return false;
@@ -247,11 +248,13 @@ TEST(NotificationGreeting, AnExpiredNotificationEndsTheProgram) {
     EXPECT_EQ(greeter.waitForEnd(), 0);
 }
 
-// "Öffnen" opens the window on the verse of the notification, not on a new draw: with
+// "Öffnen" opens the window on the verse of the notification, not on a new draw, nor
+// on one the automatic advance (every 5 s here) would have drawn while it waited: with
 // two verses and every verse once, the round then holds one shown verse, and the next
 // draw of the command line is the other one.
 TEST(NotificationGreeting, OpenShowsTheWindowOnThatVerseAndKeepsRunning) {
-    GreetingHome h("Erster Vers\nZweiter Vers\n", "Mitteilung=1\nJeder Vers einmal=1\n");
+    GreetingHome h("Erster Vers\nZweiter Vers\n",
+                   "Mitteilung=1\nJeder Vers einmal=1\nSekunden=5\n");
     Bus bus;
     Server server(bus, QStringLiteral("actions,body,body-markup"));
     ASSERT_TRUE(server.ready());
@@ -261,6 +264,7 @@ TEST(NotificationGreeting, OpenShowsTheWindowOnThatVerseAndKeepsRunning) {
     const QString verse = shown[QStringLiteral("body")].toString();
     const qint64 id = shown[QStringLiteral("id")].toInteger();
     const QString open = shown[QStringLiteral("actions")].toArray()[2].toString();
+    QThread::msleep(7000);
 
     server.tell("action " + QByteArray::number(id) + ' ' + open.toUtf8());
     EXPECT_TRUE(greeter.waitForWindow());
@@ -276,6 +280,36 @@ TEST(NotificationGreeting, OpenShowsTheWindowOnThatVerseAndKeepsRunning) {
     EXPECT_TRUE(QStringList({QStringLiteral("Erster Vers"), QStringLiteral("Zweiter Vers")})
                     .contains(next.out.trimmed()));
     EXPECT_NE(next.out.trimmed(), verse);
+}
+
+// A start by hand while the notification greets opens the window of the first
+// program; the notification goes.
+TEST(NotificationGreeting, ASecondStartOpensTheWindow) {
+    GreetingHome h(Verses);
+    Bus bus;
+    Server server(bus, QStringLiteral("actions"));
+    ASSERT_TRUE(server.ready());
+    Greeter greeter(h.home, bus.address());
+    const QJsonObject shown = server.next(QStringLiteral("notify"));
+    ASSERT_FALSE(shown.isEmpty());
+    const ProgramResult second = h.home.run({});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(greeter.waitForWindow());
+    EXPECT_EQ(server.next(QStringLiteral("close"))[QStringLiteral("id")].toInteger(),
+              shown[QStringLiteral("id")].toInteger());
+    EXPECT_EQ(greeter.end(), 0);
+}
+
+// The end of the session ends a greeting that waits, as it ends the window.
+TEST(NotificationGreeting, TheSessionsEndEndsTheWaitingGreeting) {
+    GreetingHome h(Verses);
+    Bus bus;
+    Server server(bus, QStringLiteral("actions"));
+    ASSERT_TRUE(server.ready());
+    Greeter greeter(h.home, bus.address());
+    ASSERT_FALSE(server.next(QStringLiteral("notify")).isEmpty());
+    EXPECT_EQ(greeter.end(), 0);
+    EXPECT_TRUE(greeter.process().readAll().isEmpty());
 }
 
 // Whatever keeps the notification from greeting, the window greets.
@@ -299,7 +333,8 @@ TEST(NotificationGreeting, WindowGreetsWhenTheNotificationCannot) {
             ASSERT_TRUE(server->ready());
         }
         Greeter greeter(h.home, bus.address());
-        EXPECT_TRUE(greeter.waitForWindow()) << greeter.process().readAllStandardError().toStdString();
+        EXPECT_TRUE(greeter.waitForWindow())
+            << greeter.process().readAllStandardError().toStdString();
         EXPECT_EQ(greeter.end(), 0);
         if (server) {
             server->tell("quit");
@@ -334,11 +369,10 @@ TEST(NotificationGreeting, TheDaysVerseWhenThatIsOn) {
     const QJsonObject shown = server.next(QStringLiteral("notify"));
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown[QStringLiteral("summary")].toString(), QStringLiteral("Vers des Tages"));
-    EXPECT_EQ(shown[QStringLiteral("body")].toString(),
-              today.out.trimmed()
-                  .replace(u'&', QStringLiteral("&amp;"))
-                  .replace(u'<', QStringLiteral("&lt;"))
-                  .replace(u'>', QStringLiteral("&gt;")));
+    EXPECT_EQ(shown[QStringLiteral("body")].toString(), today.out.trimmed()
+                                                            .replace(u'&', QStringLiteral("&amp;"))
+                                                            .replace(u'<', QStringLiteral("&lt;"))
+                                                            .replace(u'>', QStringLiteral("&gt;")));
     server.tell("dismiss " + QByteArray::number(shown[QStringLiteral("id")].toInteger()));
     EXPECT_EQ(greeter.waitForEnd(), 0);
 }
