@@ -119,11 +119,12 @@ class Server {
 // The program started as the autostart shortcut starts it, on the given bus.
 class Greeter {
   public:
-    Greeter(const ProgramHome& home, const QString& busAddress) {
+    Greeter(const ProgramHome& home, const QString& busAddress,
+            const QStringList& arguments = {QStringLiteral("--autostart")}) {
         QProcessEnvironment env = home.environment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
         m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(TAVELIN_PROGRAM), {QStringLiteral("--autostart")});
+        m_process.start(QStringLiteral(TAVELIN_PROGRAM), arguments);
         m_process.waitForStarted(WaitMs);
     }
     ~Greeter() { stop(m_process); }
@@ -318,10 +319,19 @@ TEST(NotificationGreeting, WindowGreetsWhenTheNotificationCannot) {
         const char* name;
         const char* caps; // nullptr: no server on the bus
         QByteArray options;
+        QStringList arguments;
     } cases[] = {
-        {"no server", nullptr, "Mitteilung=1\n"},
-        {"a server without actions", "body,body-markup", "Mitteilung=1\n"},
-        {"the greeting switched off", "actions,body", "Mitteilung=0\n"},
+        {"no server", nullptr, "Mitteilung=1\n", {QStringLiteral("--autostart")}},
+        {"a server without actions",
+         "body,body-markup",
+         "Mitteilung=1\n",
+         {QStringLiteral("--autostart")}},
+        {"the greeting switched off",
+         "actions,body",
+         "Mitteilung=0\n",
+         {QStringLiteral("--autostart")}},
+        // An autostart shortcut written before it passed --autostart.
+        {"a start without --autostart", "actions,body", "Mitteilung=1\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,7 +342,7 @@ TEST(NotificationGreeting, WindowGreetsWhenTheNotificationCannot) {
             server = std::make_unique<Server>(bus, QString::fromLatin1(c.caps));
             ASSERT_TRUE(server->ready());
         }
-        Greeter greeter(h.home, bus.address());
+        Greeter greeter(h.home, bus.address(), c.arguments);
         EXPECT_TRUE(greeter.waitForWindow())
             << greeter.process().readAllStandardError().toStdString();
         EXPECT_EQ(greeter.end(), 0);
