@@ -20,6 +20,7 @@
 # program only when it is asked for); at run time its speech-dispatcher engine, the
 # server with its espeak-ng module and the libao sound output, and espeak-ng's German
 # voice; packages are installed without their recommendations, so each is named.
+# Notifications go through the session bus with QtDBus, which qt6-base-dev brings.
 TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgumbo-dev
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-multimedia-dev libgl-dev libarchive-dev
     qt6-wayland libwayland-dev wayland-protocols qt6-base-private-dev
@@ -36,7 +37,8 @@ TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgumbo-dev
 # files are programs) for the Debian package's dependencies, and xwininfo to see the
 # unpacked package's window appear; clang-format to check the code's formatting;
 # fortunes-de and fortune-mod for the real fortune collections with strfile's indexes;
-# dbus-daemon for a private session bus with a Settings portal of the tests;
+# dbus-daemon for a private session bus per test, with a Settings portal or a
+# notification server of the tests (windows seen with xwininfo and xprop of x11-utils);
 # weston, whose headless backend is the Wayland desktop the native window is tried on.
 TAVELIN_TEST_PACKAGES=(libgtest-dev clang clang-format libclang-rt-14-dev xvfb xauth unrtf
     desktop-file-utils zip p7zip-full poppler-utils

@@ -82,10 +82,12 @@ int main(int argc, char* argv[]) {
     SettingsStore store(paths.configFolder);
     Program program(makeQtServices(paths), store);
     QWidget& window = program.window();
-    // On Wayland only the compositor brings a window forward, and only for a token it
-    // gave out: the second start's. Without one (X11, or no token) the window raises
-    // and activates itself, as far as the desktop lets it.
-    instance.setRaiseHandler([&window](const QByteArray& token) {
+    instance.setRaiseHandler([&window, &program](const QByteArray& token) {
+        // Asked for while a notification greets: the window opens on its verse.
+        if (program.openFromNotification()) return;
+        // On Wayland only the compositor brings a window forward, and only for a token it
+        // gave out: the second start's. Without one (X11, or no token) the window raises
+        // and activates itself, as far as the desktop lets it.
         if (window.isMinimized()) window.showNormal();
         window.raise();
         if (!activation::activate(window.windowHandle(), token)) window.activateWindow();
@@ -93,10 +95,17 @@ int main(int argc, char* argv[]) {
     // The window is closed as the user closes it, so that closing stores what it stores;
     // a read under way ends first and the window closes after it.
     SessionEnd sessionEnd([&window] {
-        if (!window.isVisible()) return;
+        if (!window.isVisible()) {
+            // A greeting that never opened its window has nothing to store.
+            QCoreApplication::quit();
+            return;
+        }
         window.close();
         if (!window.isVisible()) QCoreApplication::quit();
     });
-    program.start();
+    if (request.autostart)
+        program.startFromAutostart();
+    else
+        program.start();
     return app.exec();
 }

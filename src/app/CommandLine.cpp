@@ -82,6 +82,8 @@ Request parse(const QStringList& arguments) {
             if (i + 1 < arguments.size())
                 return Request{Action::Wrong, std::nullopt, false, arguments[i + 1]};
             break;
+        } else if (a == QLatin1String("--autostart")) {
+            request.autostart = true;
         } else if (a == QLatin1String("--heute")) {
             request.action = Action::Verse;
             request.today = true;
@@ -120,6 +122,8 @@ QString usageText() {
         "                      enden; ohne DATEI aus der Datei, mit der Tavelin startet\n"
         "      --vers --heute [DATEI]\n"
         "                      den Vers des Tages aus DATEI ausgeben und enden\n"
+        "      --autostart     Start bei der Anmeldung: mit „Gruß als Mitteilung“\n"
+        "                      begrüßt eine Mitteilung statt des Fensters\n"
         "  -h, --help          diese Hilfe ausgeben und enden\n"
         "      --version       die Versionsangabe ausgeben und enden\n"
         "\n"

@@ -25,6 +25,7 @@ struct Request {
     std::optional<QString> file; // --vers FILE
     bool today = false;          // --heute: the day's verse
     QString wrong;               // the argument that is not taken
+    bool autostart = false;      // --autostart: started by the autostart shortcut
 };
 
 // The arguments after the program's name, before QApplication is made (which costs a

@@ -65,6 +65,7 @@ void MenuState::Menüchecken() {
     m_view.setMenuChecked(Menu::mnuVersDesTages, m_options.read(Setting::VersDesTages) > 0);
     m_view.setMenuChecked(Menu::mnuJedenVersVorlesen,
                           m_options.read(Setting::JedenVersVorlesen) > 0);
+    m_view.setMenuChecked(Menu::mnuMitteilung, m_options.read(Setting::Mitteilung) > 0);
 
     const double transition = m_options.read(Setting::Bildübergang);
     for (int t : {5, 6, 12, 23})

@@ -62,6 +62,8 @@ inline const NumberSetting VersDesTages{Section::Optionen, QStringLiteral("Vers 
 // Reading aloud.
 inline const NumberSetting JedenVersVorlesen{Section::Optionen,
                                              QStringLiteral("Jeden Vers vorlesen"), 0};
+// The greeting of a start from the autostart shortcut: a notification instead of the window.
+inline const NumberSetting Mitteilung{Section::Optionen, QStringLiteral("Mitteilung"), 0};
 // Music; the default file is the first *.wav of the program folder, given by the caller.
 inline const NumberSetting MusikEinAus{Section::Optionen, QStringLiteral("Musik Ein/Aus"), 0};
 inline const TextSetting Musikdatei{Section::Optionen, QStringLiteral("Musikdatei"), QString()};

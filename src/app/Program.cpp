@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <QCoreApplication>
+
 Program::Program(Services services, SettingsStore& store)
     : m_services(std::move(services)), m_options(store), m_timer1(m_services.makeTimer()),
       m_window(std::make_unique<FrmTip>(m_services.frame)),
@@ -33,7 +35,18 @@ Program::Program(Services services, SettingsStore& store)
                  *m_services.screen, m_reading),
       m_versePicture(*m_window, m_services.paths, *m_services.browser, *m_services.clipboard,
                      *m_services.dialogs),
-      m_hearing(m_state, m_options, *m_window, *m_services.speech, m_commands) {
+      m_hearing(m_state, m_options, *m_window, *m_services.speech, m_commands),
+      m_greeting(m_state, *m_window, *m_services.notifications,
+                 {[this] {
+                      m_navigation.cmdNextTip_Click();
+                      holdTimer();
+                  },
+                  [this] {
+                      m_services.frame->show();
+                      m_menus.Menüchecken(); // the timer as the settings say
+                  },
+                  [] { QCoreApplication::quit(); },
+                  [this](std::function<void()> command) { m_commands.run(std::move(command)); }}) {
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
     if (m_services.browser) m_services.browser->attach(m_window->browserContainer());
@@ -83,6 +96,33 @@ void Program::start() {
     m_commands.run([this] { m_startUp.activate(); });
 }
 
+void Program::startFromAutostart() {
+    if (m_options.read(Setting::Mitteilung) <= 0 || !m_greeting.serverCanGreet()) {
+        start();
+        return;
+    }
+    // The same load and activation as a start, only the window stays unshown until the
+    // notification is set aside for it.
+    m_startUp.load();
+    m_commands.run([this] {
+        m_startUp.activate();
+        holdTimer();
+        m_greeting.send();
+    });
+}
+
+void Program::holdTimer() {
+    // The verse of the notification is the one the window opens on: no automatic
+    // advance while the window is not shown.
+    if (!m_services.frame->isShown()) m_timer1->setEnabled(false);
+}
+
+bool Program::openFromNotification() {
+    if (!m_greeting.waiting()) return false;
+    m_commands.run([this] { m_greeting.open(); });
+    return true;
+}
+
 void Program::activate() {
     m_startUp.activate();
 }
@@ -128,6 +168,9 @@ void Program::wireHandlers() {
     });
     on(Menu::mnuVersDesTages, [this] {
         m_menus.toggleOption(Menu::mnuVersDesTages, Setting::VersDesTages, QStringLiteral("1"));
+    });
+    on(Menu::mnuMitteilung, [this] {
+        m_menus.toggleOption(Menu::mnuMitteilung, Setting::Mitteilung, QStringLiteral("1"));
     });
     on(Menu::mnuGelb, [this] { m_menus.mnuGelb_Click(); });
     on(Menu::mnuGrau, [this] { m_menus.mnuGrau_Click(); });

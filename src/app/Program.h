@@ -15,6 +15,7 @@
 #include "app/Session.h"
 #include "app/StartUp.h"
 #include "app/desktop/Music.h"
+#include "app/desktop/NotificationGreeting.h"
 #include "app/desktop/RecentFiles.h"
 #include "app/desktop/SampleFile.h"
 #include "app/desktop/Shortcuts.h"
@@ -41,7 +42,14 @@ class Program {
     Program(Services services, SettingsStore& store);
     ~Program();
 
-    void start();    // load, show, first layout, activation
+    void start(); // load, show, first layout, activation
+    // A start from the autostart shortcut: with "Mitteilung" on and a notification
+    // server that offers actions, the verse greets as a notification and the window
+    // waits unshown; otherwise as start().
+    void startFromAutostart();
+    // While the notification greets: the window opened on its verse (a second start
+    // asks for the window). False when no notification waits.
+    bool openFromNotification();
     void activate(); // the activation again, as on the return from the Info dialog
 
     FrmTip& window() { return *m_window; }
@@ -58,6 +66,7 @@ class Program {
     void onHover(Control control);
     bool onClosing();
     void mnuInfo_Click();
+    void holdTimer(); // while the greeting by notification keeps the window unshown
 
     Services m_services;
     Session m_state;
@@ -89,6 +98,7 @@ class Program {
     Settings m_settings;
     VersePicture m_versePicture;
     Hearing m_hearing;
+    NotificationGreeting m_greeting;
     QPointer<Info> m_info;
 
     std::map<Menu, std::function<void()>> m_menuClicks;

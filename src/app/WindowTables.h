@@ -159,6 +159,8 @@
       "Legt ein Symbol von Tavelin auf den Bildschirm oder entfernt es")                           \
     X(mnuSymbolAutostart, mnuBearbeiten, "Symbol in Autostart", {}, Entry, true,                   \
       "Lässt Tavelin Sie bei jedem Computerstart mit einem Vers begrüßen (ein/aus)")               \
+    X(mnuMitteilung, mnuBearbeiten, "Gruß als Mitteilung", {}, Entry, true,                        \
+      "Begrüßt beim Computerstart mit einer Mitteilung statt mit dem Fenster (ein/aus)")           \
     X(LinieFenster, mnuBearbeiten, "-", {}, Line, true, "")                                        \
     X(mnuFensterposition, mnuBearbeiten, "&Fensterposition für Neustarts speichern", {}, Entry,    \
       true, "Speichert die Fensterposition für Neustarts oder vergisst sie wieder")                \

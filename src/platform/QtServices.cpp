@@ -21,6 +21,7 @@
 #include "platform/StartUpStyle.h"
 #include "platform/browser/QtBrowserView.h"
 #include "platform/clipboard/QtClipboard.h"
+#include "platform/notify/DBusNotifications.h"
 #include "platform/plugins/LazyServices.h"
 #include "platform/shortcuts/DesktopShortcuts.h"
 #include "text/LayoutMath.h"
@@ -322,6 +323,7 @@ Services makeQtServices(const Paths& paths) {
     s.unpacker = std::make_shared<LazyUnpacker>();
     s.appearance = makePortalAppearance();
     s.speech = std::make_shared<LazySpeech>();
+    s.notifications = std::make_shared<DBusNotifications>();
     // The desktop folder as user-dirs.dirs names it (a German "Schreibtisch" too).
     const ShortcutFolders folders = currentShortcutFolders();
     s.paths.desktopFolder = folders.desktop;

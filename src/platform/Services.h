@@ -3,7 +3,7 @@
 // The program builds the Qt implementations (QtServices.h); the automation driver
 // swaps in scripted ones. No other part of the program talks to the desktop directly.
 // A service whose implementation has a folder of its own (browser, clipboard, launch,
-// music, shortcuts, archive) is declared in that folder's header; the rest here.
+// music, notify, shortcuts, archive) is declared in that folder's header; the rest here.
 #include <QDateTime>
 #include <QSize>
 #include <QString>
@@ -18,6 +18,7 @@
 #include "platform/clipboard/Clipboard.h"
 #include "platform/launch/ProgramLauncher.h"
 #include "platform/music/MusicService.h"
+#include "platform/notify/Notifications.h"
 #include "platform/shortcuts/Shortcuts.h"
 #include "platform/speech/Speech.h"
 #include "text/LayoutMath.h"
@@ -167,4 +168,5 @@ struct Services {
     std::shared_ptr<ISupplementUnpacker> unpacker;
     std::shared_ptr<IDesktopAppearance> appearance;
     std::shared_ptr<ISpeech> speech;
+    std::shared_ptr<INotifications> notifications;
 };

@@ -126,6 +126,7 @@ TEST(WindowTables, MenuCaptionsAreTheExpectedCaptions) {
         {"LinieHntergrund", "-"},
         {"mnuSymbolDesktop", "Symbol in Desktop (Bildschirm)"},
         {"mnuSymbolAutostart", "Symbol in Autostart"},
+        {"mnuMitteilung", "Gruß als Mitteilung"},
         {"LinieFenster", "-"},
         {"mnuFensterposition", "&Fensterposition für Neustarts speichern"},
         {"mnuWindowsReg", "Windows-Registrierung"},

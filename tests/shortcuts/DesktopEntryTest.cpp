@@ -29,6 +29,16 @@ TEST(DesktopEntry, ProgramPathRoundTripsThroughExec) {
     }
 }
 
+TEST(DesktopEntry, ArgumentsFollowTheProgramOnTheExecLine) {
+    const QString path = QStringLiteral("/srv/a \"b\" 100%/Tavelin");
+    const QString text = desktopEntryText({path, QStringLiteral("/srv"), {}},
+                                          {QStringLiteral("--autostart"), QStringLiteral("x y")});
+    const auto exec = desktopEntryValue(text, QStringLiteral("Exec"));
+    ASSERT_TRUE(exec.has_value());
+    EXPECT_EQ(execArguments(*exec),
+              (QStringList{path, QStringLiteral("--autostart"), QStringLiteral("x y")}));
+}
+
 // The exact escaping, as a desktop reads it: string escapes first, then quoting.
 TEST(DesktopEntry, ExecLineIsQuotedAndEscaped) {
     struct Case {

@@ -82,12 +82,24 @@ TEST_F(Shortcuts, MissingDesktopFolderLeavesNoFile) {
 TEST_F(Shortcuts, ExecPointsAtTheProgramInAnAwkwardFolder) {
     const QString folder = tmp.path() + QStringLiteral("/Pro gramme \"neu\" 100% $x \\ Öl");
     DesktopShortcuts s(shortcutFolders(home, QString()), target(folder));
-    ASSERT_TRUE(s.create(ShortcutPlace::Autostart));
-    const QString text = readAll(s.filePath(ShortcutPlace::Autostart));
-    const auto exec = desktopEntryValue(text, QStringLiteral("Exec"));
-    ASSERT_TRUE(exec.has_value());
-    EXPECT_EQ(execArguments(*exec), QStringList{folder + QStringLiteral("/Tavelin")});
-    EXPECT_EQ(desktopEntryValue(text, QStringLiteral("Path")), folder);
+    const QString program = folder + QStringLiteral("/Tavelin");
+    // The login start says where it comes from; the desktop's icon starts plainly.
+    const struct {
+        ShortcutPlace place;
+        QStringList args;
+    } cases[] = {
+        {ShortcutPlace::Autostart, {program, QStringLiteral("--autostart")}},
+        {ShortcutPlace::Desktop, {program}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.place));
+        ASSERT_TRUE(s.create(c.place));
+        const QString text = readAll(s.filePath(c.place));
+        const auto exec = desktopEntryValue(text, QStringLiteral("Exec"));
+        ASSERT_TRUE(exec.has_value());
+        EXPECT_EQ(execArguments(*exec), c.args);
+        EXPECT_EQ(desktopEntryValue(text, QStringLiteral("Path")), folder);
+    }
 }
 
 // desktop-file-validate (desktop-file-utils) is what distributions check entries with.

@@ -318,6 +318,17 @@ class Appearance : public IDesktopAppearance {
     ScriptedState& m_s;
 };
 
+// A desktop without a notification server: a start greets with the window.
+class Notifications : public INotifications {
+  public:
+    QStringList capabilities() override { return {}; }
+    quint32 notify(const NotificationRequest&) override { return 0; }
+    void close(quint32) override {}
+    void setActionHandler(std::function<void(quint32, const QString&)>) override {}
+    void setClosedHandler(std::function<void(quint32, quint32)>) override {}
+    void setServerLostHandler(std::function<void()>) override {}
+};
+
 } // namespace
 
 Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
@@ -340,6 +351,7 @@ Services makeScriptedServices(const Paths& paths, ScriptedState& state) {
     // Archives are really unpacked in the script's program folder.
     s.unpacker = std::make_shared<LazyUnpacker>();
     s.speech = std::make_shared<Speech>(state);
+    s.notifications = std::make_shared<Notifications>();
     // Real shortcut files in the home's folders, so a script sees them come and go.
     s.shortcuts = std::make_shared<DesktopShortcuts>(
         ShortcutFolders{paths.desktopFolder, paths.autostartFolder},

@@ -39,7 +39,11 @@ bool DesktopShortcuts::create(ShortcutPlace place) {
     // session from starting the program without anyone noticing.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(desktopEntryText(m_target).toUtf8());
+    // A start from the autostart folder says so, and may then greet without the window.
+    const QStringList arguments = place == ShortcutPlace::Autostart
+                                      ? QStringList{QStringLiteral("--autostart")}
+                                      : QStringList{};
+    file.write(desktopEntryText(m_target, arguments).toUtf8());
     if (!file.commit()) return false;
     QFile::Permissions mode =
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;

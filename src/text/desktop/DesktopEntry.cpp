@@ -67,14 +67,16 @@ QString unescapeStringValue(const QString& raw) {
     return out;
 }
 
-QString desktopEntryText(const ShortcutTarget& target) {
+QString desktopEntryText(const ShortcutTarget& target, const QStringList& arguments) {
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Version=1.0\n"
                                   "Name=Tavelin\n"
                                   "Comment=Begrüßt mit einem zufällig gelosten Wort oder Satz\n");
-    text +=
-        QStringLiteral("Exec=") + escapeStringValue(quoteExecArgument(target.programPath)) + u'\n';
+    QString exec = quoteExecArgument(target.programPath);
+    for (const QString& argument : arguments)
+        exec += u' ' + quoteExecArgument(argument);
+    text += QStringLiteral("Exec=") + escapeStringValue(exec) + u'\n';
     text += QStringLiteral("Path=") + escapeStringValue(target.programFolder) + u'\n';
     if (!target.iconPath.isEmpty())
         text += QStringLiteral("Icon=") + escapeStringValue(target.iconPath) + u'\n';

@@ -13,8 +13,9 @@ struct ShortcutTarget {
     QString iconPath;      // the icon file; no Icon line when empty
 };
 
-// The whole file, UTF-8 text with LF line ends, for the desktop and autostart alike.
-QString desktopEntryText(const ShortcutTarget& target);
+// The whole file, UTF-8 text with LF line ends. The program is started with
+// `arguments` after its path (the autostart shortcut passes --autostart).
+QString desktopEntryText(const ShortcutTarget& target, const QStringList& arguments = {});
 
 // One argument of an Exec line: always quoted, with ", `, $ and \ escaped by a
 // backslash and % doubled (the rules for a quoted argument; not yet escaped as a
