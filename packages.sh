@@ -22,10 +22,12 @@ TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgumbo-dev
 # to check the AppStream description, dpkg-shlibdeps and file (CPack asks it which
 # files are programs) for the Debian package's dependencies, and xwininfo to see the
 # unpacked package's window appear; clang-format to check the code's formatting;
-# fortunes-de and fortune-mod for the real fortune collections with strfile's indexes.
+# fortunes-de and fortune-mod for the real fortune collections with strfile's indexes;
+# libreoffice-writer-nogui, a word processor that must read the kept verses' RTF back.
 TAVELIN_TEST_PACKAGES=(libgtest-dev clang clang-format libclang-rt-14-dev xvfb xauth unrtf
     desktop-file-utils zip p7zip-full poppler-utils
-    appstream dpkg-dev file x11-utils fortunes-de fortune-mod)
+    appstream dpkg-dev file x11-utils fortunes-de fortune-mod
+    libreoffice-writer-nogui)
 # To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
 TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth libxml2-utils)
 

@@ -60,6 +60,7 @@ TEST(WindowTables, MenuCaptionsAreTheExpectedCaptions) {
     static const Expected expectedCaptions[] = {
         {"mnuDatei", "&Datei"},
         {"mnuÖffnen", "&Öffnen..."},
+        {"mnuGemerkteVerse", "Gemerkte Verse"},
         {"mnuStandard", "Öffnen Standard"},
         {"mnuÖffnenNurText", "Nur-Text"},
         {"mnuÖffnenRTFText", "RTF-Text"},
@@ -91,6 +92,7 @@ TEST(WindowTables, MenuCaptionsAreTheExpectedCaptions) {
         {"mnuRecentListelöschen", "Merk-Liste..."},
         {"mnuBearbeiten", "&Bearbeiten"},
         {"mnuKopieren", "&Kopieren"},
+        {"mnuMerken", "Vers merken"},
         {"Linie1", "-"},
         {"mnuAktualisieren", "Akt&ualisieren (neu einlesen)"},
         {"LinieAktu", "-"},
