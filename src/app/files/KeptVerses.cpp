@@ -67,11 +67,6 @@ QString KeptVerses::keep() {
     const QString notKept = QStringLiteral(" – Vers nicht gemerkt");
     const bool existed = info.exists();
     if (existed && !info.isFile()) return name + QStringLiteral(" ist keine Datei") + notKept;
-    if (existed && markedReadOnly(info))
-        return name + QStringLiteral(" ist schreibgeschützt") + notKept;
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir() || markedReadOnly(folder))
-        return QStringLiteral("Programm-Ordner nicht beschreibbar") + notKept;
 
     QByteArray bytes;
     if (existed) {
@@ -111,6 +106,12 @@ QString KeptVerses::keep() {
     case kept::Outcome::Added:
         break;
     }
+    // Only a verse that is to be written asks whether it may be.
+    if (existed && markedReadOnly(info))
+        return name + QStringLiteral(" ist schreibgeschützt") + notKept;
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir() || markedReadOnly(folder))
+        return QStringLiteral("Programm-Ordner nicht beschreibbar") + notKept;
 
     // Written beside the old file and renamed over it: until the rename the old file
     // is whole, after it the new one.
