@@ -1,6 +1,7 @@
 #include "app/files/KeptVerses.h"
 
 #include "app/files/OpenCommands.h"
+#include "platform/RichTextView.h"
 #include "rtf/RtfKeep.h"
 #include "text/VerseText.h"
 #include "text/html/HtmlKeep.h"
@@ -56,6 +57,12 @@ QString KeptVerses::keep() {
     const VerseKind kind = verseKindOf(m_state.Buch);
     const QString name = kept::fileNameFor(m_state.Buch);
     if (name.isEmpty() || !m_state.Verse.contains(m_state.Versindex))
+        return QStringLiteral("Kein Vers zum Merken");
+    // A file that is not found leaves the verses of the one before in the list, but on
+    // screen stands the text that says so: there is no verse to keep.
+    if (!QFileInfo::exists(m_state.Buch) &&
+        m_view.text1().text() ==
+            notFoundText(m_state.Buch, m_paths.programFolder, QStringLiteral("Tavelin")))
         return QStringLiteral("Kein Vers zum Merken");
     const QString entry = m_state.Verse.at(m_state.Versindex);
 
