@@ -249,8 +249,13 @@ int main(int argc, char* argv[]) {
                      out.write(verb == QLatin1String("write") ? content.toUtf8()
                                                               : content.toLatin1()) >= 0;
             } else if (verb == QLatin1String("fill")) {
-                const QJsonDocument text = QJsonDocument::fromJson(
-                    "[" + words.mid(2).join(QLatin1Char(' ')).toUtf8() + "]");
+                const QJsonDocument text =
+                    QJsonDocument::fromJson("[" +
+                                            rest.split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                                .mid(2)
+                                                .join(QLatin1Char(' '))
+                                                .toUtf8() +
+                                            "]");
                 const QByteArray unit = text.array().at(0).toString().toLatin1();
                 const qsizetype size = words.value(1).toLongLong();
                 QByteArray content;
