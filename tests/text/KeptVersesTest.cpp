@@ -163,6 +163,17 @@ TEST(KeptVerses, HtmlVerseGoesBeforeTheBodysEnd) {
     EXPECT_EQ(str(html::appendVerse("<html><p>A</p>", QStringLiteral("<p>B</p>")).bytes),
               "<html><p>A</p>\n<p>B</p>\n");
 
+    // A UTF-16 file stays UTF-16, its mark first.
+    QByteArray wide("\xff\xfe", 2);
+    for (const QChar c : QStringLiteral("<html><body><p>Alt</p></body></html>")) {
+        wide += char(c.unicode() & 0xff);
+        wide += char(c.unicode() >> 8);
+    }
+    k = html::appendVerse(wide, QStringLiteral("<p>Grüße</p>"));
+    ASSERT_EQ(k.outcome, kept::Outcome::Added);
+    EXPECT_TRUE(k.bytes.startsWith(QByteArray("\xff\xfe<\0h\0", 6)));
+    EXPECT_EQ(htmlTexts(k.bytes), (QStringList{"Alt", QStringLiteral("Grüße")}));
+
     EXPECT_EQ(html::appendVerse("Nur Text", QStringLiteral("<p>B</p>")).outcome,
               kept::Outcome::NotValid);
     EXPECT_EQ(html::appendVerse(own, QStringLiteral("<p> </p>")).outcome, kept::Outcome::Empty);

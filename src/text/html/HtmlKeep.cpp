@@ -247,7 +247,11 @@ kept::Kept appendVerse(QByteArrayView file, QStringView verseHtml) {
         page += "\n</body>\n</html>\n";
         return {kept::Outcome::Added, page};
     }
-    const FileEncoding encoding = detectEncoding(file, true);
+    FileEncoding encoding = detectEncoding(file, true);
+    // A <meta> that says UTF-16 in a file without its mark means UTF-8, as in browsers.
+    if ((encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE) &&
+        !file.startsWith("\xff\xfe") && !file.startsWith("\xfe\xff"))
+        encoding = FileEncoding::Utf8;
     const bool wide = encoding == FileEncoding::Utf16LE || encoding == FileEncoding::Utf16BE;
     // A UTF-16 file is searched in its decoded text, every other one in its bytes: the
     // tags are ASCII there.
