@@ -298,7 +298,9 @@ KeptDocument keepParagraph(QByteArrayView kept, QByteArrayView verse) {
         return true;
     });
 
-    QByteArray renumbered = "\\uc1";
+    // The document's own character state (hidden text, capitals ...) must not reach
+    // into the verse: \plain sets it back, \pard leaves a table or a frame.
+    QByteArray renumbered = "\\uc1\\pard\\plain";
     qsizetype copied = 0;
     scan(body, 0, [&](const Token& t, int) {
         if (t.kind != Token::Word || !t.param) return true;
@@ -349,6 +351,14 @@ KeptDocument keepParagraph(QByteArrayView kept, QByteArrayView verse) {
                      [](const Edit& a, const Edit& b) { return a.at > b.at; });
     for (const Edit& edit : edits)
         document.insert(edit.at, edit.bytes);
+    // A document that swallows what is added to it (its own group turned into a
+    // destination, say) is no document to keep verses in.
+    QTextDocument check;
+    if (read(document, &check) != ReadStatus::Ok) return {KeepOutcome::NotValid, {}};
+    QTextBlock shown = check.lastBlock();
+    while (shown.isValid() && shown.text().trimmed().isEmpty())
+        shown = shown.previous();
+    if (!shown.isValid() || comparable(shown.text()) != text) return {KeepOutcome::NotValid, {}};
     return {KeepOutcome::Added, document};
 }
 

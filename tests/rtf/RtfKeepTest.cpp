@@ -6,12 +6,15 @@
 #include "rtf/RtfReader.h"
 #include "text/Encoding.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <optional>
 
 namespace {
 
@@ -43,13 +46,14 @@ QStringList texts(const QTextDocument& doc) {
     return out;
 }
 
-// The format of the first fragment that holds `text`.
+// The format of the last fragment that holds `text`.
 QTextCharFormat formatOf(const QTextDocument& doc, const QString& text) {
+    std::optional<QTextCharFormat> found;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it)
-            if (it.fragment().text().contains(text)) return it.fragment().charFormat();
-    ADD_FAILURE() << "no fragment with " << text.toStdString();
-    return {};
+            if (it.fragment().text().contains(text)) found = it.fragment().charFormat();
+    if (!found) ADD_FAILURE() << "no fragment with " << text.toStdString();
+    return found.value_or(QTextCharFormat());
 }
 
 QString family(const QTextCharFormat& f) {
@@ -74,9 +78,14 @@ TEST_F(RtfKeep, NewDocumentHoldsEachVerseWithItsFormatting) {
     EXPECT_EQ(formatOf(doc, "Blau").foreground().color(), QColor(0, 0, 255));
     EXPECT_EQ(family(formatOf(doc, "Blau")), "Arial");
     // One paragraph per line, so that a QuickTipp draw finds whole verses.
-    EXPECT_EQ(document.count("\\pard"), 3);
-    for (const QByteArray& line : document.split('\n'))
-        EXPECT_EQ(line.count("\\pard"), line.count("\\par}"));
+    int verseLines = 0;
+    for (const QByteArray& line : document.split('\n')) {
+        if (!line.contains("\\par}")) continue;
+        ++verseLines;
+        EXPECT_EQ(line.count("\\par}"), 1);
+        EXPECT_TRUE(line.startsWith("\\uc1\\pard\\plain")) << line.toStdString();
+    }
+    EXPECT_EQ(verseLines, 3);
     // Arial is in the table once.
     EXPECT_EQ(document.count("Arial;"), 1);
 }
@@ -136,6 +145,44 @@ TEST_F(RtfKeep, OnceAndNothingDestroyed) {
     // Braces in text and in binary data are no groups.
     EXPECT_EQ(rtf::keepParagraph("{\\rtf1 A \\{ \\}\\par{\\*\\x\\bin3 }}}}}", Bold).outcome,
               rtf::KeepOutcome::Added);
+}
+
+// Real documents (word processors' files, broken ones) as the kept file: a whole one
+// gets the verse as its last paragraph and keeps every paragraph it had, a broken one
+// is refused; keeping the verse again finds it.
+TEST_F(RtfKeep, EveryDocumentOfTheCorpusKeepsWhatItHad) {
+    QStringList files;
+    for (const QString& folder : {QStringLiteral("/rtf"), QStringLiteral("/rtf/corpus")})
+        for (const QFileInfo& f : QDir(QStringLiteral(TAVELIN_TEST_DATA) + folder)
+                                      .entryInfoList({QStringLiteral("*.rtf")}, QDir::Files))
+            files << f.filePath();
+    ASSERT_GT(files.size(), 20);
+    int kept = 0;
+    for (const QString& path : files) {
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray original = file.readAll();
+        QTextDocument before;
+        const rtf::ReadStatus status = rtf::read(original, &before);
+        const rtf::KeptDocument result = rtf::keepParagraph(original, ItalicRed);
+        if (status != rtf::ReadStatus::Ok) {
+            EXPECT_EQ(result.outcome, rtf::KeepOutcome::NotValid);
+            continue;
+        }
+        // Text after the document's end, a document that swallows what is added.
+        if (result.outcome == rtf::KeepOutcome::NotValid) continue;
+        ASSERT_EQ(result.outcome, rtf::KeepOutcome::Added);
+        ++kept;
+        QTextDocument after;
+        ASSERT_EQ(rtf::read(result.document, &after), rtf::ReadStatus::Ok);
+        EXPECT_EQ(texts(after), texts(before) << QStringLiteral("Grüße und rot"));
+        EXPECT_EQ(formatOf(after, QStringLiteral("rot")).foreground().color(), QColor(255, 0, 0));
+        EXPECT_TRUE(formatOf(after, QStringLiteral("Grüße")).fontItalic());
+        EXPECT_EQ(rtf::keepParagraph(result.document, ItalicRed).outcome,
+                  rtf::KeepOutcome::AlreadyKept);
+    }
+    EXPECT_GT(kept, 15);
 }
 
 // LibreOffice reads the kept document as the verses, one per paragraph. It runs with a
