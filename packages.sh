@@ -39,10 +39,12 @@ TAVELIN_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgumbo-dev
 # fortunes-de and fortune-mod for the real fortune collections with strfile's indexes;
 # dbus-daemon for a private session bus per test, with a Settings portal or a
 # notification server of the tests (windows seen with xwininfo and xprop of x11-utils);
-# weston, whose headless backend is the Wayland desktop the native window is tried on.
+# weston, whose headless backend is the Wayland desktop the native window is tried on;
+# libreoffice-writer-nogui, a word processor that must read the kept verses' RTF back.
 TAVELIN_TEST_PACKAGES=(libgtest-dev clang clang-format libclang-rt-14-dev xvfb xauth unrtf
     desktop-file-utils zip p7zip-full poppler-utils
-    appstream dpkg-dev file x11-utils fortunes-de fortune-mod dbus-daemon weston)
+    appstream dpkg-dev file x11-utils fortunes-de fortune-mod dbus-daemon weston
+    libreoffice-writer-nogui)
 # To run the benchmarks by hand (bench/*/run.sh): input generators, timers, peers.
 TAVELIN_BENCH_PACKAGES=(python3 hyperfine time unrtf xvfb xauth libxml2-utils)
 

@@ -29,6 +29,7 @@ Program::Program(Services services, SettingsStore& store)
       m_supplement(m_state, *m_window, m_services, m_commands),
       m_open(m_state, m_options, *m_window, m_services.paths, *m_services.dialogs, m_reading,
              m_recent, m_supplement, m_menus),
+      m_kept(m_state, *m_window, m_services.paths, m_open),
       m_launching(m_state, *m_window, m_services.paths, *m_services.launcher,
                   *m_services.printDialog),
       m_settings(m_state, m_options, *m_window, *m_services.dialogs, *m_services.frame,
@@ -206,6 +207,8 @@ void Program::wireHandlers() {
         on(mnuRecent(k), [this, k] { m_recent.mnuRecent_Click(k); });
     on(Menu::mnuRecentListelöschen, [this] { m_recent.mnuRecentListelöschen_Click(); });
     on(Menu::mnuÖffnen, [this] { m_open.mnuÖffnen_Click(); });
+    on(Menu::mnuMerken, [this] { m_kept.mnuMerken_Click(); });
+    on(Menu::mnuGemerkteVerse, [this] { m_kept.mnuGemerkteVerse_Click(); });
     on(Menu::mnuStartdateiwählen, [this] { m_open.mnuStartdateiwählen_Click(); });
     on(Menu::mnuStartdateiEinAus, [this] { m_open.mnuStartdateiEinAus_Click(); });
     on(Menu::mnuEntpacken, [this] { m_supplement.mnuEntpacken_Click(); });

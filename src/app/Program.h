@@ -22,6 +22,7 @@
 #include "app/dialogs/Info.h"
 #include "app/dialogs/Settings.h"
 #include "app/display/VerseDisplay.h"
+#include "app/files/KeptVerses.h"
 #include "app/files/Launching.h"
 #include "app/files/OpenCommands.h"
 #include "app/files/Supplement.h"
@@ -94,6 +95,7 @@ class Program {
     HelpAndCopy m_helpAndCopy;
     Supplement m_supplement;
     OpenCommands m_open;
+    KeptVerses m_kept;
     Launching m_launching;
     Settings m_settings;
     VersePicture m_versePicture;

@@ -47,6 +47,8 @@
     X(mnuDatei, mnuDatei, "&Datei", {}, Top, true, "Öffnet, bearbeitet und druckt Versdateien")    \
     X(mnuÖffnen, mnuDatei, "&Öffnen...", Qt::CTRL | Qt::Key_O, Entry, true,                        \
       "Wählt eine Versdatei und öffnet sie")                                                       \
+    X(mnuGemerkteVerse, mnuDatei, "Gemerkte Verse", {}, Entry, true,                               \
+      "Öffnet die Datei der gemerkten Verse")                                                      \
     X(mnuStandard, mnuDatei, "Öffnen Standard", {}, Sub, true,                                     \
       "Öffnet die mitgelieferten Versdateien")                                                     \
     X(mnuÖffnenNurText, mnuStandard, "Nur-Text", Qt::CTRL | Qt::Key_F1, Entry, true,               \
@@ -101,6 +103,8 @@
       "Legt den angezeigten Vers als Bild in die Zwischenablage")                                  \
     X(mnuAlsBildSpeichern, mnuBearbeiten, "Als Bild speichern...", {}, Entry, true,                \
       "Speichert den angezeigten Vers als Bild in einer PNG-Datei")                                \
+    X(mnuMerken, mnuBearbeiten, "Vers merken", Qt::CTRL | Qt::Key_D, Entry, true,                  \
+      "Fügt den angezeigten Vers der Datei der gemerkten Verse hinzu")                             \
     X(Linie1, mnuBearbeiten, "-", {}, Line, true, "")                                              \
     X(mnuAktualisieren, mnuBearbeiten, "Akt&ualisieren (neu einlesen)", Qt::CTRL | Qt::Key_A,      \
       Entry, true, "Liest die Datei neu ein")                                                      \

@@ -60,6 +60,7 @@ TEST(WindowTables, MenuCaptionsAreTheExpectedCaptions) {
     static const Expected expectedCaptions[] = {
         {"mnuDatei", "&Datei"},
         {"mnuÖffnen", "&Öffnen..."},
+        {"mnuGemerkteVerse", "Gemerkte Verse"},
         {"mnuStandard", "Öffnen Standard"},
         {"mnuÖffnenNurText", "Nur-Text"},
         {"mnuÖffnenRTFText", "RTF-Text"},
@@ -93,6 +94,7 @@ TEST(WindowTables, MenuCaptionsAreTheExpectedCaptions) {
         {"mnuKopieren", "&Kopieren"},
         {"mnuAlsBild", "Als Bild kopieren"},
         {"mnuAlsBildSpeichern", "Als Bild speichern..."},
+        {"mnuMerken", "Vers merken"},
         {"Linie1", "-"},
         {"mnuAktualisieren", "Akt&ualisieren (neu einlesen)"},
         {"LinieAktu", "-"},

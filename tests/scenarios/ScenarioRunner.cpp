@@ -12,6 +12,7 @@
 //   #! bytes PATH "latin1"    write a file whose characters are bytes
 //   #! fill PATH BYTES "text"  write a file of that many bytes, the text repeated
 //   #! rm PATH (a file, or a folder with all it holds) / #! mkdir PATH / #! chmod MODE PATH
+//                             (PATH of these and the others in quotes when it has blanks)
 //   #! touch PATH yyyy-MM-ddThh:mm:ss  set a file's time of last change
 //   #! program-folder "name"  the program folder's name (default "program")
 //   #! png PATH WIDTH HEIGHT  a PNG file that reads back with that size in pixels and
@@ -38,6 +39,35 @@
 namespace {
 
 QString where; // for messages
+
+// A runner line's words, split at blanks; a word in quotes is a JSON string, for
+// names with blanks ("#! chmod 444 \"program/a b.txt\"").
+QStringList splitWords(const QString& rest) {
+    QStringList words;
+    qsizetype i = 0;
+    while (i < rest.size()) {
+        if (rest[i] == QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        if (rest[i] == QLatin1Char('"')) {
+            for (end = i + 1; end < rest.size() && rest[end] != QLatin1Char('"'); ++end)
+                if (rest[end] == QLatin1Char('\\')) ++end;
+            ++end;
+            words << QJsonDocument::fromJson("[" + rest.mid(i, end - i).toUtf8() + "]")
+                         .array()
+                         .at(0)
+                         .toString();
+        } else {
+            while (end < rest.size() && rest[end] != QLatin1Char(' '))
+                ++end;
+            words << rest.mid(i, end - i);
+        }
+        i = end;
+    }
+    return words;
+}
 
 bool subsetMatches(const QJsonValue& expected, const QJsonValue& actual, const QString& path,
                    QStringList& errors) {
@@ -203,7 +233,7 @@ int main(int argc, char* argv[]) {
             const qsizetype space = directive.indexOf(QLatin1Char(' '));
             const QString verb = directive.left(space);
             const QString rest = directive.mid(space + 1).trimmed();
-            const QStringList words = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QStringList words = splitWords(rest);
             bool ok = true;
             if (verb == QLatin1String("data") || verb == QLatin1String("fixture")) {
                 const QString from = (verb == QLatin1String("data") ? dataDir : fixtureDir) +
@@ -232,8 +262,13 @@ int main(int argc, char* argv[]) {
                      out.write(verb == QLatin1String("write") ? content.toUtf8()
                                                               : content.toLatin1()) >= 0;
             } else if (verb == QLatin1String("fill")) {
-                const QJsonDocument text = QJsonDocument::fromJson(
-                    "[" + words.mid(2).join(QLatin1Char(' ')).toUtf8() + "]");
+                const QJsonDocument text =
+                    QJsonDocument::fromJson("[" +
+                                            rest.split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                                .mid(2)
+                                                .join(QLatin1Char(' '))
+                                                .toUtf8() +
+                                            "]");
                 const QByteArray unit = text.array().at(0).toString().toLatin1();
                 const qsizetype size = words.value(1).toLongLong();
                 QByteArray content;

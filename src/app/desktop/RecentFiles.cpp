@@ -47,6 +47,14 @@ void RecentFiles::RecentDateien() {
     showMenu(files::RecentDateien(readSection()));
 }
 
+bool RecentFiles::isListed(const QString& path) const {
+    for (int k = 1; k <= files::RecentSlots; ++k) {
+        const TextSetting slot = Setting::Recent(k);
+        if (m_options.contains(slot) && m_options.read(slot) == path) return true;
+    }
+    return false;
+}
+
 void RecentFiles::Runterrücken() {
     const files::RecentSection before = readSection();
     files::RecentSection after = before;

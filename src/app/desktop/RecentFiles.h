@@ -17,6 +17,8 @@ class RecentFiles {
     void RecentDateien();
     // The adding rule for a path chosen in the open dialog.
     void addRecent(const QString& path);
+    // Whether one of the nine slots holds this path.
+    bool isListed(const QString& path) const;
     void Runterrücken();
     void Recentindexlesen();
     // A click on mnuRecent1 … mnuRecent9.

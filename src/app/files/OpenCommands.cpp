@@ -48,6 +48,12 @@ void OpenCommands::mnuÖffnen_Click() {
     if (unpack && !m_supplement.lastResult().isEmpty()) m_view.setPanel1(m_supplement.lastResult());
 }
 
+void OpenCommands::openOwnVerseFile(const QString& path) {
+    takeVerseFile(path);
+    if (!m_recent.isListed(path)) m_recent.addRecent(path);
+    m_reading.einlesen();
+}
+
 void OpenCommands::mnuStartdateiwählen_Click() {
     // A collection can be the start file too: the same extra filter as "Öffnen".
     const std::optional<QString> chosen = m_dialogs.openFile(

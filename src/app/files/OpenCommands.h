@@ -20,6 +20,9 @@ class OpenCommands {
     void mnuÖffnen_Click();
     void mnuStartdateiwählen_Click();
     void mnuStartdateiEinAus_Click();
+    // A verse file the program chose itself (the kept verses), opened as the dialog
+    // opens a chosen one; it joins the recent-files list once.
+    void openOwnVerseFile(const QString& path);
 
   private:
     // Buch and the "Datei" setting of its kind, for the three verse kinds only.
