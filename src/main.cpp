@@ -1,5 +1,5 @@
 // Builds the real services and the program. Before that, the command line: --help,
-// --version and --vers are answered without a window, and a second start of the
+// --version, --vers and --suche are answered without a window, and a second start of the
 // window hands over to the first.
 #include <QApplication>
 #include <QCoreApplication>
@@ -54,6 +54,15 @@ int answerWithoutWindow(const cli::Request& request, int argc, char* argv[]) {
         print(stdout, verse.out);
         print(stderr, verse.err);
         return verse.exitCode;
+    }
+    case cli::Action::Search: {
+        const Paths paths = realPaths();
+        SettingsStore store(paths.configFolder);
+        const cli::SearchOutput found =
+            cli::searchVerses(request.words, request.file, paths.programFolder, paths.cacheFolder,
+                              store, [](const QString& text) { print(stdout, text); });
+        print(stderr, found.err);
+        return found.exitCode;
     }
     case cli::Action::Wrong:
     case cli::Action::Window:
