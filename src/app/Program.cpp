@@ -29,7 +29,8 @@ Program::Program(Services services, SettingsStore& store)
              m_recent, m_supplement, m_menus),
       m_launching(m_state, *m_window, m_services.paths, *m_services.launcher,
                   *m_services.printDialog),
-      m_settings(m_state, m_options, *m_window, *m_services.dialogs, *m_services.frame, m_reading) {
+      m_settings(m_state, m_options, *m_window, *m_services.dialogs, *m_services.frame, m_reading),
+      m_suche(m_state, *m_window, m_display, m_commands, m_services, m_window.get()) {
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
     if (m_services.browser) m_services.browser->attach(m_window->browserContainer());
@@ -135,6 +136,7 @@ void Program::wireHandlers() {
     }
     on(Menu::mnuHilfe2, [this] { m_helpAndCopy.mnuHilfe2_Click(); });
     on(Menu::mnuKopieren, [this] { m_helpAndCopy.mnuKopieren_Click(); });
+    on(Menu::mnuSuchen, [this] { m_suche.mnuSuchen_Click(); });
     // Files and other programs.
     for (int k = 1; k <= 9; ++k)
         on(mnuRecent(k), [this, k] { m_recent.mnuRecent_Click(k); });

@@ -28,6 +28,7 @@
 #include "app/html/HtmlVersePage.h"
 #include "app/html/Stationery.h"
 #include "app/navigation/Navigation.h"
+#include "app/search/Suche.h"
 #include "app/verses/Reading.h"
 #include "platform/Services.h"
 #include <QPointer>
@@ -48,6 +49,7 @@ class Program {
     SampleFile& sampleFile() { return m_sample; }
     // The information dialog while it is open, else nullptr.
     Info* info() const;
+    Suche& suche() { return m_suche; }
 
   private:
     std::function<void()> showAgain(); // the current verse shown again
@@ -84,6 +86,7 @@ class Program {
     OpenCommands m_open;
     Launching m_launching;
     Settings m_settings;
+    Suche m_suche;
     QPointer<Info> m_info;
 
     std::map<Menu, std::function<void()>> m_menuClicks;

@@ -97,6 +97,8 @@
       "Kopiert den Vers und stellt Briefpapier, Musik, Weiterblättern und Schrift ein")            \
     X(mnuKopieren, mnuBearbeiten, "&Kopieren", Qt::CTRL | Qt::Key_C, Entry, true,                  \
       "Legt den angezeigten Vers in die Zwischenablage")                                           \
+    X(mnuSuchen, mnuBearbeiten, "Suchen...", Qt::CTRL | Qt::Key_F, Entry, true,                    \
+      "Sucht die Verse, die alle eingegebenen Wörter enthalten")                                   \
     X(Linie1, mnuBearbeiten, "-", {}, Line, true, "")                                              \
     X(mnuAktualisieren, mnuBearbeiten, "Akt&ualisieren (neu einlesen)", Qt::CTRL | Qt::Key_A,      \
       Entry, true, "Liest die Datei neu ein")                                                      \

@@ -91,6 +91,7 @@ TEST(WindowTables, MenuCaptionsAreTheExpectedCaptions) {
         {"mnuRecentListelöschen", "Merk-Liste..."},
         {"mnuBearbeiten", "&Bearbeiten"},
         {"mnuKopieren", "&Kopieren"},
+        {"mnuSuchen", "Suchen..."},
         {"Linie1", "-"},
         {"mnuAktualisieren", "Akt&ualisieren (neu einlesen)"},
         {"LinieAktu", "-"},
