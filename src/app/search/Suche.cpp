@@ -160,7 +160,8 @@ void Suche::mnuSuchen_Click() {
 }
 
 bool Suche::stillWanted() {
-    if (m_sinceEvents.elapsed() >= EventsEveryMs) {
+    // Events run at once at the first slice, so that the dialog shows the search begun.
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= EventsEveryMs) {
         m_dialog->setStatus(QStringLiteral("Suche... ") + hitCount(m_count) +
                             QStringLiteral("  [Esc = Abbrechen]"));
         m_services.events->processEvents();
@@ -200,7 +201,7 @@ void Suche::run(const QString& typed) {
     m_commands.beginRead();
     const qint16 searchBefore = m_state.SearchFlag;
     m_state.SearchFlag = -1;
-    m_sinceEvents.start();
+    m_sinceEvents.invalidate();
     SearchHooks hooks;
     hooks.onHit = [&](const SearchHit& hit) {
         if (m_count++ < ListedHits) {
