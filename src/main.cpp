@@ -58,9 +58,18 @@ int answerWithoutWindow(const cli::Request& request, int argc, char* argv[]) {
     case cli::Action::Search: {
         const Paths paths = realPaths();
         SettingsStore store(paths.configFolder);
+        // Hits go out in blocks: a search may print millions of them.
+        QString pending;
         const cli::SearchOutput found =
             cli::searchVerses(request.words, request.file, paths.programFolder, paths.cacheFolder,
-                              store, [](const QString& text) { print(stdout, text); });
+                              store, [&pending](const QString& text) {
+                                  pending += text;
+                                  if (pending.size() >= 32768) {
+                                      print(stdout, pending);
+                                      pending.clear();
+                                  }
+                              });
+        print(stdout, pending);
         print(stderr, found.err);
         return found.exitCode;
     }

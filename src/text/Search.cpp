@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "text/Encoding.h"
 
@@ -202,6 +203,13 @@ Query::Query(QStringView typed) {
         w.expanded = expandedFold(word);
         w.contracted = contract(w.expanded);
         word.clear();
+        w.ascii = true;
+        for (QChar c : w.expanded)
+            if (c.unicode() >= 0x80) w.ascii = false;
+        if (w.ascii) {
+            w.expandedBytes = w.expanded.toStdString();
+            w.contractedBytes = w.contracted.toStdString();
+        }
         // A word of nothing but marks or soft hyphens folds to nothing and holds nothing.
         if (!w.expanded.isEmpty()) m_words.push_back(std::move(w));
     };
@@ -224,7 +232,11 @@ Query::Query(QStringView typed) {
             int rarity = 0;
             for (char c : piece)
                 rarity += 20 - commonness(c);
-            const int score = static_cast<int>(piece.size()) * 1000 + rarity;
+            int score = static_cast<int>(piece.size()) * 1000 + rarity;
+            // An umlaut's fold ("ue") overlaps a piece that ends in its vowel or begins
+            // with "e": every such umlaut of the text then needs a closer look.
+            if (isBareVowel(QChar(piece.back()))) score -= 500;
+            if (piece.front() == 'e') score -= 500;
             if (score > bestScore) {
                 bestScore = score;
                 m_anchor = piece;
@@ -254,10 +266,34 @@ QStringList Query::words() const {
 
 bool Query::matches(QStringView text) const {
     if (m_words.empty()) return false;
-    const QString expanded = expandedFold(text);
-    const QString contracted = contract(expanded);
+    // Folded into buffers kept between calls: a search folds millions of lines.
+    thread_local std::u16string expanded;
+    thread_local std::u16string contracted;
+    expanded.clear();
+    contracted.clear();
+    const FoldTable& table = foldTable();
+    for (QChar c : text) {
+        const QStringView f = table.of(c.unicode());
+        expanded.append(reinterpret_cast<const char16_t*>(f.utf16()),
+                        static_cast<size_t>(f.size()));
+    }
+    bool afterVowel = false;
+    for (char16_t c : expanded) {
+        if (afterVowel && c == u'e') {
+            afterVowel = false;
+            continue;
+        }
+        afterVowel = c == u'a' || c == u'o' || c == u'u';
+        contracted += c;
+    }
     for (const Word& w : m_words) {
-        if (!contracted.contains(w.contracted) && !expanded.contains(w.expanded)) return false;
+        const std::u16string_view wc(reinterpret_cast<const char16_t*>(w.contracted.utf16()),
+                                     static_cast<size_t>(w.contracted.size()));
+        const std::u16string_view we(reinterpret_cast<const char16_t*>(w.expanded.utf16()),
+                                     static_cast<size_t>(w.expanded.size()));
+        if (std::u16string_view(contracted).find(wc) == std::u16string_view::npos &&
+            std::u16string_view(expanded).find(we) == std::u16string_view::npos)
+            return false;
     }
     return true;
 }
@@ -267,19 +303,122 @@ bool Query::mayMatch(QByteArrayView bytes) const {
     return nextCandidate(bytes.data(), 0, bytes.size()) < bytes.size();
 }
 
+bool Query::matchesLine(QByteArrayView line) const {
+    if (m_words.empty()) return false;
+    for (char c : line)
+        if (static_cast<unsigned char>(c) >= 0x80) return matches(Encoding::decodeText(line));
+    // Plain ASCII: folding is lower case, and the contraction of "ae", "oe", "ue".
+    thread_local std::string expanded;
+    thread_local std::string contracted;
+    expanded.assign(static_cast<size_t>(line.size()), '\0');
+    contracted.clear();
+    bool afterVowel = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = lowerAscii(line[i]);
+        expanded[static_cast<size_t>(i)] = c;
+        if (afterVowel && c == 'e') {
+            afterVowel = false;
+            continue;
+        }
+        afterVowel = c == 'a' || c == 'o' || c == 'u';
+        contracted += c;
+    }
+    for (const Word& w : m_words) {
+        if (!w.ascii) return false;
+        if (contracted.find(w.contractedBytes) == std::string::npos &&
+            expanded.find(w.expandedBytes) == std::string::npos)
+            return false;
+    }
+    return true;
+}
+
 bool Query::mayHelpSpell(char32_t c) const {
     if (c >= 0x10000 || m_anchor.isEmpty()) return true;
     if (m_helps.empty()) m_helps.assign(0x10000, 0);
     std::uint8_t& known = m_helps[c];
     if (known == 0) {
         const QStringView folded = foldTable().of(static_cast<char16_t>(c));
-        // A character that folds to nothing may stand inside the anchor's letters.
-        bool helps = folded.isEmpty();
-        for (QChar q : folded)
-            if (q.unicode() < 0x80 && m_inAnchor[q.unicode()]) helps = true;
+        const QString anchor = QString::fromLatin1(m_anchor);
+        // A character that folds to nothing may stand inside the anchor's letters;
+        // any other takes part in the anchor only where its folded letters overlap it.
+        bool helps = folded.isEmpty() || anchor.contains(folded) || folded.contains(anchor);
+        for (qsizetype n = 1; !helps && n < folded.size(); ++n)
+            helps = anchor.startsWith(folded.last(n)) || anchor.endsWith(folded.first(n));
         known = helps ? 2 : 1;
     }
     return known == 2;
+}
+
+bool Query::windowHoldsAnchor(const char* data, qsizetype floor, qsizetype at,
+                              qsizetype size) const {
+    // The anchor's other letters lie within a few bytes each side (a letter takes at
+    // most four bytes); the line ends bound them too.
+    const qsizetype radius = 4 * m_anchor.size() + 8;
+    qsizetype lo = std::max(floor, at - radius);
+    qsizetype hi = std::min(size, at + 4 + radius);
+    for (qsizetype i = at; i > lo; --i)
+        if (data[i - 1] == '\n' || data[i - 1] == '\r') {
+            lo = i;
+            break;
+        }
+    for (qsizetype i = at; i < hi; ++i)
+        if (data[i] == '\n' || data[i] == '\r') {
+            hi = i;
+            break;
+        }
+    const FoldTable& table = foldTable();
+    const auto& cp1252 = windows1252();
+    // The window's folded letters, on the stack: this runs for many characters of a
+    // large file. A letter folds to at most a few.
+    constexpr qsizetype Room = 1024;
+    char16_t folded[Room];
+    const auto holdsAnchor = [&](qsizetype n) {
+        const qsizetype k = m_anchor.size();
+        for (qsizetype p = 0; p + k <= n; ++p) {
+            qsizetype j = 0;
+            while (j < k && folded[p + j] == static_cast<char16_t>(m_anchor[j]))
+                ++j;
+            if (j == k) return true;
+        }
+        return false;
+    };
+    // Read as UTF-8 where the bytes are, and once more as Windows-1252.
+    for (const bool utf8 : {true, false}) {
+        qsizetype n = 0;
+        for (qsizetype i = lo; i < hi;) {
+            const auto b0 = static_cast<unsigned char>(data[i]);
+            char32_t c = b0;
+            qsizetype length = 1;
+            if (b0 >= 0x80) {
+                c = cp1252[b0 - 0x80];
+                if (utf8 && b0 >= 0xC2 && b0 <= 0xEF) {
+                    const qsizetype len = b0 >= 0xE0 ? 3 : 2;
+                    char32_t u = b0 & (len == 3 ? 0x0F : 0x1F);
+                    bool valid = i + len <= hi;
+                    for (qsizetype j = 1; valid && j < len; ++j) {
+                        const auto b = static_cast<unsigned char>(data[i + j]);
+                        valid = (b & 0xC0) == 0x80;
+                        u = (u << 6) | (b & 0x3F);
+                    }
+                    if (valid) c = u, length = len;
+                } else if (utf8 && b0 >= 0xF0) {
+                    return true; // beyond the plane the table holds
+                }
+            }
+            i += length;
+            if (c < 0x80) {
+                folded[n++] = static_cast<char16_t>(lowerAscii(static_cast<char>(c)));
+            } else {
+                const QStringView f = table.of(static_cast<char16_t>(c));
+                if (f.isEmpty() || n + f.size() > Room) return true;
+                for (QChar q : f)
+                    folded[n++] = q.unicode();
+            }
+            if (n > Room - 8) return true;
+        }
+        if (holdsAnchor(n)) return true;
+    }
+    return false;
 }
 
 qsizetype Query::nextAnchor(const char* data, qsizetype from, qsizetype size) const {
@@ -341,7 +480,10 @@ qsizetype Query::nextSpelling(const char* data, qsizetype from, qsizetype size) 
         const auto b0 = static_cast<unsigned char>(data[i]);
         // A line is decoded as UTF-8 or as Windows-1252 as a whole: a byte that may be
         // either is asked about as both.
-        if (mayHelpSpell(cp1252[b0 - 0x80])) return i;
+        const auto spells = [&](char32_t ch) {
+            return mayHelpSpell(ch) && windowHoldsAnchor(data, from, i, size);
+        };
+        if (spells(cp1252[b0 - 0x80])) return i;
         qsizetype length = 0;
         char32_t c = 0;
         if (b0 >= 0xC2 && b0 <= 0xDF)
@@ -360,9 +502,9 @@ qsizetype Query::nextSpelling(const char* data, qsizetype from, qsizetype size) 
             ++i;
             continue;
         }
-        if (mayHelpSpell(c)) return i;
+        if (spells(c)) return i;
         for (qsizetype j = 1; j < length; ++j)
-            if (mayHelpSpell(cp1252[static_cast<unsigned char>(data[i + j]) - 0x80])) return i;
+            if (spells(cp1252[static_cast<unsigned char>(data[i + j]) - 0x80])) return i;
         i += length;
     }
     return size;

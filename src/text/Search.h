@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace search {
@@ -43,6 +44,10 @@ class Query {
     // Whether a verse's text holds every word.
     bool matches(QStringView text) const;
 
+    // The same for a line's bytes, decoded as a text file's line is (UTF-8 when valid,
+    // else Windows-1252); a line of plain ASCII is matched without decoding.
+    bool matchesLine(QByteArrayView line) const;
+
     // The bytes of a verse or line (UTF-8 or Windows-1252): false only when its text
     // cannot match, so that most verses need no decoding.
     bool mayMatch(QByteArrayView bytes) const;
@@ -60,6 +65,9 @@ class Query {
     struct Word {
         QString expanded;
         QString contracted;
+        bool ascii = false; // both forms are ASCII, kept as bytes too
+        std::string expandedBytes;
+        std::string contractedBytes;
     };
     qsizetype nextCandidate(const char* data, qsizetype from, qsizetype size) const;
     qsizetype nextAnchor(const char* data, qsizetype from, qsizetype size) const;
@@ -67,6 +75,7 @@ class Query {
     static qsizetype lineStart(const char* data, qsizetype floor, qsizetype at);
     static qsizetype lineEnd(const char* data, qsizetype at, qsizetype size);
     bool mayHelpSpell(char32_t c) const;
+    bool windowHoldsAnchor(const char* data, qsizetype floor, qsizetype at, qsizetype size) const;
 
     std::vector<Word> m_words;
     QByteArray m_anchor;

@@ -76,7 +76,7 @@ TEST(SearchFold, Forms) {
 
 // The anchor is a piece every spelling holds: no bare vowel inside it.
 TEST(SearchAnchor, NoVowelThatMayBeSpeltLonger) {
-    EXPECT_EQ(search::Query(u"Grüße").anchor(), QByteArray("gru"));
+    EXPECT_EQ(search::Query(u"Grüße").anchor(), QByteArray("sse"));
     const QByteArray anchor = search::Query(u"Strauß").anchor();
     for (qsizetype i = 0; i + 1 < anchor.size(); ++i)
         EXPECT_FALSE(anchor[i] == 'a' || anchor[i] == 'o' || anchor[i] == 'u') << anchor.data();

@@ -79,9 +79,9 @@ SearchEnd searchText(const QString& path, const search::Query& query, const Sear
         const char* data = buffer.constData();
         const bool completed = query.forEachCandidateLine(
             QByteArrayView(data + from, cut - from), [&](qsizetype start, qsizetype length) {
-                const QString line =
-                    Encoding::decodeText(QByteArrayView(data + from + start, length));
-                if (!query.matches(line)) return true;
+                const QByteArrayView bytes(data + from + start, length);
+                if (!query.matchesLine(bytes)) return true;
+                const QString line = Encoding::decodeText(bytes);
                 return hooks.onHit(SearchHit{offset + from + start, shownLines(line), line});
             });
         if (!completed) stopped = true;
