@@ -3,7 +3,6 @@
 #include <QChar>
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <string_view>
 
 #include "text/Encoding.h"
@@ -253,8 +252,6 @@ Query::Query(QStringView typed) {
         }
         consider();
     }
-    for (char c : m_anchor)
-        m_inAnchor[static_cast<unsigned char>(c)] = true;
 }
 
 QStringList Query::words() const {

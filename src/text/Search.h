@@ -79,7 +79,6 @@ class Query {
 
     std::vector<Word> m_words;
     QByteArray m_anchor;
-    std::array<bool, 128> m_inAnchor{};
     // Per BMP character: 0 not yet known, 1 it cannot be part of the anchor, 2 it may.
     mutable std::vector<std::uint8_t> m_helps;
 };

@@ -14,14 +14,6 @@
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "search-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
-
 void write(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -50,7 +42,6 @@ struct KindCase {
 };
 
 TEST(SearchFile, EveryKindWithAndWithoutItsIndex) {
-    app();
     const KindCase cases[] = {
         {"text",
          "a.txt",
@@ -180,7 +171,6 @@ void pressEscape(QWidget& widget) {
 
 // The first Esc stops a search that runs and leaves the dialog open; a second closes it.
 TEST(SearchDialogKeys, EscStopsThenCloses) {
-    app();
     SearchDialog dialog(nullptr);
     int slices = 0;
     SearchEnd end{};
@@ -210,3 +200,10 @@ TEST(SearchDialogKeys, EscStopsThenCloses) {
 }
 
 } // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
