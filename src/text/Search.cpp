@@ -223,7 +223,7 @@ Query::Query(QStringView typed) {
     // The anchor: within the ASCII runs of a contracted word, a piece that has a bare
     // vowel only at its end. A vowel inside could be spelt with an "e" after it, which
     // would break the piece in the bytes; at its end the "e" only follows it.
-    int bestScore = -1;
+    std::vector<std::pair<int, QByteArray>> pieces;
     for (const Word& w : m_words) {
         QByteArray piece;
         const auto consider = [&] {
@@ -236,10 +236,7 @@ Query::Query(QStringView typed) {
             // with "e": every such umlaut of the text then needs a closer look.
             if (isBareVowel(QChar(piece.back()))) score -= 500;
             if (piece.front() == 'e') score -= 500;
-            if (score > bestScore) {
-                bestScore = score;
-                m_anchor = piece;
-            }
+            pieces.emplace_back(score, piece);
             piece.clear();
         };
         for (QChar c : w.contracted) {
@@ -251,6 +248,16 @@ Query::Query(QStringView typed) {
             if (isBareVowel(c)) consider();
         }
         consider();
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [score, text] : pieces) {
+        // The others, of two letters or more and not already part of one taken.
+        if (!m_anchors.empty() && text.size() < 2) continue;
+        bool known = false;
+        for (const Anchor& a : m_anchors)
+            known = known || a.text.contains(text);
+        if (!known) m_anchors.push_back(Anchor{text, {}});
     }
 }
 
@@ -297,7 +304,8 @@ bool Query::matches(QStringView text) const {
 
 bool Query::mayMatch(QByteArrayView bytes) const {
     if (m_words.empty()) return false;
-    return nextCandidate(bytes.data(), 0, bytes.size()) < bytes.size();
+    return nextCandidate(bytes.data(), 0, bytes.size()) < bytes.size() &&
+           mayHoldAll(bytes.data(), bytes.size());
 }
 
 bool Query::matchesLine(QByteArrayView line) const {
@@ -329,13 +337,13 @@ bool Query::matchesLine(QByteArrayView line) const {
     return true;
 }
 
-bool Query::mayHelpSpell(char32_t c) const {
-    if (c >= 0x10000 || m_anchor.isEmpty()) return true;
-    if (m_helps.empty()) m_helps.assign(0x10000, 0);
-    std::uint8_t& known = m_helps[c];
+bool Query::mayHelpSpell(const Anchor& a, char32_t c) {
+    if (c >= 0x10000) return true;
+    if (a.helps.empty()) a.helps.assign(0x10000, 0);
+    std::uint8_t& known = a.helps[c];
     if (known == 0) {
         const QStringView folded = foldTable().of(static_cast<char16_t>(c));
-        const QString anchor = QString::fromLatin1(m_anchor);
+        const QString anchor = QString::fromLatin1(a.text);
         // A character that folds to nothing may stand inside the anchor's letters;
         // any other takes part in the anchor only where its folded letters overlap it.
         bool helps = folded.isEmpty() || anchor.contains(folded) || folded.contains(anchor);
@@ -346,11 +354,11 @@ bool Query::mayHelpSpell(char32_t c) const {
     return known == 2;
 }
 
-bool Query::windowHoldsAnchor(const char* data, qsizetype floor, qsizetype at,
-                              qsizetype size) const {
+bool Query::windowHoldsAnchor(const Anchor& a, const char* data, qsizetype floor, qsizetype at,
+                              qsizetype size) {
     // The anchor's other letters lie within a few bytes each side (a letter takes at
     // most four bytes); the line ends bound them too.
-    const qsizetype radius = 4 * m_anchor.size() + 8;
+    const qsizetype radius = 4 * a.text.size() + 8;
     qsizetype lo = std::max(floor, at - radius);
     qsizetype hi = std::min(size, at + 4 + radius);
     for (qsizetype i = at; i > lo; --i)
@@ -370,10 +378,10 @@ bool Query::windowHoldsAnchor(const char* data, qsizetype floor, qsizetype at,
     constexpr qsizetype Room = 1024;
     char16_t folded[Room];
     const auto holdsAnchor = [&](qsizetype n) {
-        const qsizetype k = m_anchor.size();
+        const qsizetype k = a.text.size();
         for (qsizetype p = 0; p + k <= n; ++p) {
             qsizetype j = 0;
-            while (j < k && folded[p + j] == static_cast<char16_t>(m_anchor[j]))
+            while (j < k && folded[p + j] == static_cast<char16_t>(a.text[j]))
                 ++j;
             if (j == k) return true;
         }
@@ -418,10 +426,10 @@ bool Query::windowHoldsAnchor(const char* data, qsizetype floor, qsizetype at,
     return false;
 }
 
-qsizetype Query::nextAnchor(const char* data, qsizetype from, qsizetype size) const {
-    const qsizetype k = m_anchor.size();
+qsizetype Query::nextAnchor(const Anchor& a, const char* data, qsizetype from, qsizetype size) {
+    const qsizetype k = a.text.size();
     if (k == 0) return size;
-    const char* anchor = m_anchor.constData();
+    const char* anchor = a.text.constData();
     const auto verify = [&](qsizetype i) {
         for (qsizetype j = 0; j < k; ++j)
             if (lowerAscii(data[i + j]) != anchor[j]) return false;
@@ -455,7 +463,7 @@ qsizetype Query::nextAnchor(const char* data, qsizetype from, qsizetype size) co
     return size;
 }
 
-qsizetype Query::nextSpelling(const char* data, qsizetype from, qsizetype size) const {
+qsizetype Query::nextSpelling(const Anchor& a, const char* data, qsizetype from, qsizetype size) {
     const auto& cp1252 = windows1252();
     qsizetype i = from;
     while (i < size) {
@@ -478,7 +486,7 @@ qsizetype Query::nextSpelling(const char* data, qsizetype from, qsizetype size) 
         // A line is decoded as UTF-8 or as Windows-1252 as a whole: a byte that may be
         // either is asked about as both.
         const auto spells = [&](char32_t ch) {
-            return mayHelpSpell(ch) && windowHoldsAnchor(data, from, i, size);
+            return mayHelpSpell(a, ch) && windowHoldsAnchor(a, data, from, i, size);
         };
         if (spells(cp1252[b0 - 0x80])) return i;
         qsizetype length = 0;
@@ -508,8 +516,19 @@ qsizetype Query::nextSpelling(const char* data, qsizetype from, qsizetype size) 
 }
 
 qsizetype Query::nextCandidate(const char* data, qsizetype from, qsizetype size) const {
-    const qsizetype a = nextAnchor(data, from, size);
-    return std::min(a, nextSpelling(data, from, a));
+    static const Anchor none;
+    const Anchor& first = m_anchors.empty() ? none : m_anchors.front();
+    const qsizetype found = nextAnchor(first, data, from, size);
+    return std::min(found, nextSpelling(first, data, from, found));
+}
+
+bool Query::mayHoldAll(const char* line, qsizetype size) const {
+    for (size_t i = 1; i < m_anchors.size(); ++i) {
+        const Anchor& a = m_anchors[i];
+        const qsizetype found = nextAnchor(a, line, 0, size);
+        if (found >= size && nextSpelling(a, line, 0, size) >= size) return false;
+    }
+    return true;
 }
 
 qsizetype Query::lineStart(const char* data, qsizetype floor, qsizetype at) {
@@ -533,16 +552,18 @@ bool Query::forEachCandidateLine(QByteArrayView bytes,
     qsizetype pos = 0;
     // The next anchor and the next spelling character are each looked for once: a
     // line found by one leaves the other's place standing when it lies beyond.
+    static const Anchor none; // words of no ASCII letters: any non-ASCII character may spell them
+    const Anchor& first = m_anchors.empty() ? none : m_anchors.front();
     qsizetype anchorAt = -1;
     qsizetype spellingAt = -1;
     while (pos < size) {
-        if (anchorAt < pos) anchorAt = nextAnchor(data, pos, size);
-        if (spellingAt < pos) spellingAt = nextSpelling(data, pos, anchorAt);
+        if (anchorAt < pos) anchorAt = nextAnchor(first, data, pos, size);
+        if (spellingAt < pos) spellingAt = nextSpelling(first, data, pos, anchorAt);
         const qsizetype hit = std::min(anchorAt, spellingAt);
         if (hit >= size) return true;
         const qsizetype start = lineStart(data, pos, hit);
         const qsizetype end = lineEnd(data, hit, size);
-        if (!onLine(start, end - start)) return false;
+        if (mayHoldAll(data + start, end - start) && !onLine(start, end - start)) return false;
         pos = end + 1;
         if (spellingAt >= anchorAt) spellingAt = -1; // it was looked for only up to the anchor
     }

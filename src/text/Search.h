@@ -59,7 +59,7 @@ class Query {
                               const std::function<bool(qsizetype, qsizetype)>& onLine) const;
 
     // The ASCII piece every spelling of a word holds (lower case).
-    QByteArray anchor() const { return m_anchor; }
+    QByteArray anchor() const { return m_anchors.empty() ? QByteArray() : m_anchors[0].text; }
 
   private:
     struct Word {
@@ -69,18 +69,26 @@ class Query {
         std::string expandedBytes;
         std::string contractedBytes;
     };
+    // A piece that every spelling of a word holds. The first is looked for in the
+    // file; a line that has it is passed only when it may hold the others too.
+    struct Anchor {
+        QByteArray text;
+        // Per BMP character: 0 not yet known, 1 it cannot be part of it, 2 it may.
+        mutable std::vector<std::uint8_t> helps;
+    };
     qsizetype nextCandidate(const char* data, qsizetype from, qsizetype size) const;
-    qsizetype nextAnchor(const char* data, qsizetype from, qsizetype size) const;
-    qsizetype nextSpelling(const char* data, qsizetype from, qsizetype size) const;
+    bool mayHoldAll(const char* line, qsizetype size) const;
+    static qsizetype nextAnchor(const Anchor& a, const char* data, qsizetype from, qsizetype size);
+    static qsizetype nextSpelling(const Anchor& a, const char* data, qsizetype from,
+                                  qsizetype size);
     static qsizetype lineStart(const char* data, qsizetype floor, qsizetype at);
     static qsizetype lineEnd(const char* data, qsizetype at, qsizetype size);
-    bool mayHelpSpell(char32_t c) const;
-    bool windowHoldsAnchor(const char* data, qsizetype floor, qsizetype at, qsizetype size) const;
+    static bool mayHelpSpell(const Anchor& a, char32_t c);
+    static bool windowHoldsAnchor(const Anchor& a, const char* data, qsizetype floor, qsizetype at,
+                                  qsizetype size);
 
     std::vector<Word> m_words;
-    QByteArray m_anchor;
-    // Per BMP character: 0 not yet known, 1 it cannot be part of the anchor, 2 it may.
-    mutable std::vector<std::uint8_t> m_helps;
+    std::vector<Anchor> m_anchors;
 };
 
 } // namespace search
