@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -22,6 +23,10 @@ constexpr qsizetype Piece = 4 << 20;
 constexpr qsizetype LongestLine = 64 << 20;
 
 QString shownLines(QString text) {
+    const bool breaks = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
+    });
+    if (!breaks) return text.trimmed();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     text.replace(QChar(0x2028), u'\n');
@@ -80,8 +85,17 @@ SearchEnd searchText(const QString& path, const search::Query& query, const Sear
         const bool completed = query.forEachCandidateLine(
             QByteArrayView(data + from, cut - from), [&](qsizetype start, qsizetype length) {
                 const QByteArrayView bytes(data + from + start, length);
-                if (!query.matchesLine(bytes)) return true;
-                const QString line = Encoding::decodeText(bytes);
+                // A line of plain ASCII is matched as bytes; any other is decoded once.
+                const bool ascii =
+                    std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; });
+                QString line;
+                if (ascii) {
+                    if (!query.matchesLine(bytes)) return true;
+                    line = QString::fromLatin1(bytes);
+                } else {
+                    line = Encoding::decodeText(bytes);
+                    if (!query.matches(line)) return true;
+                }
                 return hooks.onHit(SearchHit{offset + from + start, shownLines(line), line});
             });
         if (!completed) stopped = true;
