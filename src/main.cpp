@@ -1,5 +1,5 @@
 // Builds the real services and the program. Before that, the command line: --help,
-// --version and --vers are answered without a window, and a second start of the
+// --version, --vers and --suche are answered without a window, and a second start of the
 // window hands over to the first.
 #include <QApplication>
 #include <QCoreApplication>
@@ -55,6 +55,24 @@ int answerWithoutWindow(const cli::Request& request, int argc, char* argv[]) {
         print(stdout, verse.out);
         print(stderr, verse.err);
         return verse.exitCode;
+    }
+    case cli::Action::Search: {
+        const Paths paths = realPaths();
+        SettingsStore store(paths.configFolder);
+        // Hits go out in blocks: a search may print millions of them.
+        QString pending;
+        const cli::SearchOutput found =
+            cli::searchVerses(request.words, request.file, paths.programFolder, paths.cacheFolder,
+                              store, [&pending](const QString& text) {
+                                  pending += text;
+                                  if (pending.size() >= 32768) {
+                                      print(stdout, pending);
+                                      pending.clear();
+                                  }
+                              });
+        print(stdout, pending);
+        print(stderr, found.err);
+        return found.exitCode;
     }
     case cli::Action::Wrong:
     case cli::Action::Window:

@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "app/navigation/VerseChoice.h"
+#include "app/search/FileSearch.h"
 #include "app/verses/QuickTippDraws.h"
 #include "platform/FileServices.h"
 #include "rtf/RtfReader.h"
@@ -74,13 +75,13 @@ Request parse(const QStringList& arguments) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            return Request{Action::Help, std::nullopt, false, QString()};
+            return Request{Action::Help, std::nullopt, false, QString(), {}};
         } else if (a == QLatin1String("--version")) {
-            return Request{Action::Version, std::nullopt, false, QString()};
+            return Request{Action::Version, std::nullopt, false, QString(), {}};
         } else if (a == QLatin1String("--")) {
             // The end of the options; the program takes no other arguments.
             if (i + 1 < arguments.size())
-                return Request{Action::Wrong, std::nullopt, false, arguments[i + 1]};
+                return Request{Action::Wrong, std::nullopt, false, arguments[i + 1], {}};
             break;
         } else if (a == QLatin1String("--autostart")) {
             request.autostart = true;
@@ -89,6 +90,19 @@ Request parse(const QStringList& arguments) {
             request.today = true;
             if (!request.file && i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-'))
                 request.file = arguments[++i];
+        } else if (a == QLatin1String("--suche")) {
+            request.action = Action::Search;
+            // The words: every following argument that is no option.
+            while (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--")))
+                request.words << arguments[++i];
+        } else if (a == QLatin1String("--datei") || a.startsWith(QLatin1String("--datei="))) {
+            if (a.size() > 7) {
+                request.file = a.mid(8);
+            } else {
+                if (i + 1 >= arguments.size())
+                    return Request{Action::Wrong, std::nullopt, false, a, {}};
+                request.file = arguments[++i];
+            }
         } else if (a.startsWith(QLatin1String("--vers="))) {
             request.action = Action::Verse;
             request.file = a.mid(7);
@@ -102,7 +116,7 @@ Request parse(const QStringList& arguments) {
             const QStringView name =
                 QStringView(a).sliced(a.startsWith(QLatin1String("--")) ? 2 : 1);
             if (a.size() < 2 || !a.startsWith(u'-') || !isQtOption(name, takesValue))
-                return Request{Action::Wrong, std::nullopt, false, a};
+                return Request{Action::Wrong, std::nullopt, false, a, {}};
             if (takesValue) ++i;
         }
     }
@@ -124,11 +138,15 @@ QString usageText() {
         "                      den Vers des Tages aus DATEI ausgeben und enden\n"
         "      --autostart     Start bei der Anmeldung: mit „Gruß als Mitteilung“\n"
         "                      begrüßt eine Mitteilung statt des Fensters\n"
+        "      --suche WORT... [--datei DATEI]\n"
+        "                      jeden Vers, der alle Wörter enthält, als Text ausgeben\n"
+        "                      (Verse durch Zeilen mit „%“ getrennt) und enden;\n"
+        "                      ohne DATEI in der Datei, mit der Tavelin startet\n"
         "  -h, --help          diese Hilfe ausgeben und enden\n"
         "      --version       die Versionsangabe ausgeben und enden\n"
         "\n"
-        "Rückgabewert: 0 bei Erfolg, 1 wenn die Datei nicht gelesen werden kann,\n"
-        "2 bei falschem Aufruf.\n");
+        "Rückgabewert: 0 bei Erfolg, 1 wenn die Datei nicht gelesen werden kann\n"
+        "(bei --suche auch, wenn kein Vers gefunden wird), 2 bei falschem Aufruf.\n");
 }
 
 QString versionText() {
@@ -252,6 +270,34 @@ VerseOutput verse(const std::optional<QString>& file, const QString& programFold
         if (!text.isEmpty()) return VerseOutput{Done, text + u'\n', QString()};
     }
     return failed(QStringLiteral("enthält keinen Vers"));
+}
+
+SearchOutput searchVerses(const QStringList& words, const std::optional<QString>& file,
+                          const QString& programFolder, const QString& cacheFolder,
+                          SettingsStore& store, const std::function<void(const QString&)>& out) {
+    const search::Query query(words.join(u' '));
+    if (query.isEmpty())
+        return SearchOutput{WrongUsage, Program + QStringLiteral(": --suche braucht ein Wort\n")};
+    const QString path = file ? *file : startFile(programFolder, store);
+    const auto failed = [&](const QString& reason) {
+        return SearchOutput{Failed, Program + QStringLiteral(": ") + path + QStringLiteral(": ") +
+                                        reason + u'\n'};
+    };
+    if (path.isEmpty()) return SearchOutput{Failed, Program + ": kein Dateiname\n"};
+    if (const std::optional<QString> reason = unreadableReason(path)) return failed(*reason);
+
+    VerseIndexStore indexes(VerseIndexStore::folderIn(cacheFolder));
+    qint64 hits = 0;
+    SearchHooks hooks;
+    hooks.onHit = [&](const SearchHit& hit) {
+        out((hits++ > 0 ? QStringLiteral("%\n") : QString()) + hit.text + u'\n');
+        return true;
+    };
+    const SearchEnd end = searchFile(path, verseKindOf(path), query, indexes, hooks);
+    if (end == SearchEnd::Unreadable) return failed(QStringLiteral("kann nicht gelesen werden"));
+    if (end == SearchEnd::Vanished)
+        return failed(QStringLiteral("wurde während der Suche entfernt oder gekürzt"));
+    return SearchOutput{hits > 0 ? Done : Failed, QString()};
 }
 
 } // namespace cli

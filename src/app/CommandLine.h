@@ -17,6 +17,7 @@ enum class Action {
     Help,    // --help, -h
     Version, // --version
     Verse,   // --vers [FILE]
+    Search,  // --suche WORD… [--datei FILE]
     Wrong,   // an argument the program does not take
 };
 
@@ -26,6 +27,7 @@ struct Request {
     bool today = false;          // --heute: the day's verse
     QString wrong;               // the argument that is not taken
     bool autostart = false;      // --autostart: started by the autostart shortcut
+    QStringList words;           // --suche: the words to find
 };
 
 // The arguments after the program's name, before QApplication is made (which costs a
@@ -60,5 +62,17 @@ struct VerseWish {
 VerseOutput verse(const std::optional<QString>& file, const QString& programFolder,
                   const QString& cacheFolder, SettingsStore& store,
                   const std::function<float()>& random, const VerseWish& wish = {});
+
+// --suche: every verse of the file that holds all the words, as plain text, one after
+// the other with a line of "%" between, as fortune separates its entries. `out` is
+// given the text piece by piece, as the hits are found. The file is chosen as for
+// --vers. Exit code 1 also when nothing was found.
+struct SearchOutput {
+    int exitCode = Done;
+    QString err;
+};
+SearchOutput searchVerses(const QStringList& words, const std::optional<QString>& file,
+                          const QString& programFolder, const QString& cacheFolder,
+                          SettingsStore& store, const std::function<void(const QString&)>& out);
 
 } // namespace cli

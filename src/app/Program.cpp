@@ -47,7 +47,8 @@ Program::Program(Services services, SettingsStore& store)
                       m_menus.Menüchecken(); // the timer as the settings say
                   },
                   [] { QCoreApplication::quit(); },
-                  [this](std::function<void()> command) { m_commands.run(std::move(command)); }}) {
+                  [this](std::function<void()> command) { m_commands.run(std::move(command)); }}),
+      m_suche(m_state, *m_window, m_display, m_commands, m_services, m_window.get()) {
     m_timer1->setEnabled(false);
     m_timer1->setHandler([this] { m_navigation.timerTick(); });
     if (m_services.browser) m_services.browser->attach(m_window->browserContainer());
@@ -202,6 +203,7 @@ void Program::wireHandlers() {
     on(Menu::mnuKopieren, [this] { m_helpAndCopy.mnuKopieren_Click(); });
     on(Menu::mnuAlsBild, [this] { m_versePicture.mnuAlsBild_Click(); });
     on(Menu::mnuAlsBildSpeichern, [this] { m_versePicture.mnuAlsBildSpeichern_Click(); });
+    on(Menu::mnuSuchen, [this] { m_suche.mnuSuchen_Click(); });
     // Files and other programs.
     for (int k = 1; k <= 9; ++k)
         on(mnuRecent(k), [this, k] { m_recent.mnuRecent_Click(k); });

@@ -32,6 +32,7 @@
 #include "app/html/Stationery.h"
 #include "app/navigation/Navigation.h"
 #include "app/share/VersePicture.h"
+#include "app/search/Suche.h"
 #include "app/verses/Reading.h"
 #include "platform/Services.h"
 #include <QPointer>
@@ -59,6 +60,7 @@ class Program {
     SampleFile& sampleFile() { return m_sample; }
     // The information dialog while it is open, else nullptr.
     Info* info() const;
+    Suche& suche() { return m_suche; }
 
   private:
     std::function<void()> showAgain(); // the current verse shown again
@@ -101,6 +103,7 @@ class Program {
     VersePicture m_versePicture;
     Hearing m_hearing;
     NotificationGreeting m_greeting;
+    Suche m_suche;
     QPointer<Info> m_info;
 
     std::map<Menu, std::function<void()>> m_menuClicks;

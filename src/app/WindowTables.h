@@ -105,6 +105,8 @@
       "Speichert den angezeigten Vers als Bild in einer PNG-Datei")                                \
     X(mnuMerken, mnuBearbeiten, "Vers merken", Qt::CTRL | Qt::Key_D, Entry, true,                  \
       "Fügt den angezeigten Vers der Datei der gemerkten Verse hinzu")                             \
+    X(mnuSuchen, mnuBearbeiten, "Suchen...", Qt::CTRL | Qt::Key_F, Entry, true,                    \
+      "Sucht die Verse, die alle eingegebenen Wörter enthalten")                                   \
     X(Linie1, mnuBearbeiten, "-", {}, Line, true, "")                                              \
     X(mnuAktualisieren, mnuBearbeiten, "Akt&ualisieren (neu einlesen)", Qt::CTRL | Qt::Key_A,      \
       Entry, true, "Liest die Datei neu ein")                                                      \

@@ -95,6 +95,7 @@ TEST(WindowTables, MenuCaptionsAreTheExpectedCaptions) {
         {"mnuAlsBild", "Als Bild kopieren"},
         {"mnuAlsBildSpeichern", "Als Bild speichern..."},
         {"mnuMerken", "Vers merken"},
+        {"mnuSuchen", "Suchen..."},
         {"Linie1", "-"},
         {"mnuAktualisieren", "Akt&ualisieren (neu einlesen)"},
         {"LinieAktu", "-"},

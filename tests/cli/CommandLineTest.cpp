@@ -198,3 +198,57 @@ TEST(Information, QtOptionsArePassedOver) {
 }
 
 } // namespace
+
+namespace {
+
+// --suche prints every hit as plain text, entries separated as fortune separates
+// them, and says by its exit status whether there was any.
+TEST(Search, PrintsEveryHitSeparatedAsFortuneDoes) {
+    ProgramHome home;
+    const QString file = home.path() + QStringLiteral("/v.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Der Herr ist mein Hirte\nViele Gr\xC3\xBC\xC3\x9F"
+            "e aus Rom\nnichts\r\n"
+            "GRUESSE zum Schluss\n");
+    f.close();
+
+    ProgramResult run = home.run(
+        {QStringLiteral("--suche"), QStringLiteral("grüße"), QStringLiteral("--datei"), file});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Viele Grüße aus Rom\n%\nGRUESSE zum Schluss\n"));
+
+    run = home.run({QStringLiteral("--suche"), QStringLiteral("gruss"), QStringLiteral("rom"),
+                    QStringLiteral("--datei=") + file});
+    EXPECT_EQ(run.out, QStringLiteral("Viele Grüße aus Rom\n"));
+
+    // Regex characters are taken as they are.
+    run = home.run(
+        {QStringLiteral("--suche"), QStringLiteral("H.rte"), QStringLiteral("--datei"), file});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+
+    // Without --datei: the file the program starts with, the last one shown.
+    QFile settings(home.settingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Optionen]\nletzte Datei=" + file.toUtf8() + "\n");
+    settings.close();
+    run = home.run({QStringLiteral("--suche"), QStringLiteral("hirte")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Der Herr ist mein Hirte\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, Refused,
+    testing::Values(
+        Refusal{"NoWord", {"--suche", "--datei", "@/leer.txt"}, 2, {"--suche braucht ein Wort"}},
+        Refusal{"BlankWord", {"--suche", "  ", "--datei", "@/leer.txt"}, 2, {"ein Wort"}},
+        Refusal{"NothingFound", {"--suche", "Gnade", "--datei", "@/leer.txt"}, 1, {}},
+        Refusal{"MissingFile",
+                {"--suche", "Gnade", "--datei", "@/fehlt.txt"},
+                1,
+                {"@/fehlt.txt", "Datei nicht gefunden"}},
+        Refusal{"DateiWithoutFile", {"--suche", "Gnade", "--datei"}, 2, {"„--datei“"}}));
+
+} // namespace

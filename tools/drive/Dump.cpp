@@ -135,6 +135,13 @@ QJsonObject dumpState(Program* program, const SettingsStore& store, const Script
         for (auto it = numbers.begin(); it != numbers.end(); ++it)
             infoPictures[it.key()] = it.value();
     }
+    // The search dialog and the last search it ran (kept after it closes).
+    Suche* suche = program ? &program->suche() : nullptr;
+    d["search"] =
+        QJsonObject{{"open", suche && suche->dialog() != nullptr},
+                    {"words", suche ? suche->lastWords() : QString()},
+                    {"hits", QJsonArray::fromStringList(suche ? suche->hitTexts() : QStringList())},
+                    {"status", suche ? suche->status() : QString()}};
     d["info"] = QJsonObject{{"open", info != nullptr},
                             {"text", info ? info->text() : QString()},
                             {"pictures", infoPictures}};

@@ -8,8 +8,10 @@
 #include <QLocale>
 #include <QTextStream>
 #include <cstdio>
+#include <deque>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Dump.h"
@@ -31,6 +33,10 @@ struct Driver {
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<Program> program;
     int lineNo = 0;
+    // ["answer", "search", words, hit or null]: the next search dialog is given the
+    // words, searches to the end, and closes, having shown hit number `hit` (from 0)
+    // of its list when one is given. A dialog opened with no answer stays open, empty.
+    std::deque<QPair<QString, std::optional<int>>> searchAnswers;
 
     QString str(const QJsonArray& a, int i) {
         if (i >= a.size() || !a[i].isString())
@@ -97,6 +103,10 @@ struct Driver {
             } else if (kind == QLatin1String("msgbox")) {
                 state.msgAnswers.push_back(str(a, 2) == QLatin1String("ok") ? MsgAnswer::Ok
                                                                             : MsgAnswer::Cancel);
+            } else if (kind == QLatin1String("search")) {
+                std::optional<int> hit;
+                if (a.size() > 3 && !a[3].isNull()) hit = static_cast<int>(num(a, 3));
+                searchAnswers.push_back({str(a, 2), hit});
             } else if (kind == QLatin1String("printer")) {
                 state.printerAnswers.push_back(str(a, 2) == QLatin1String("ok"));
             } else {
@@ -122,6 +132,15 @@ struct Driver {
             if (program) fail(lineNo, QStringLiteral("the window is already started"));
             program = std::make_unique<Program>(makeScriptedServices(paths, state), *store);
             state.window = &program->window();
+            program->suche().setOpenHandler([this](SearchDialog& dialog) {
+                if (searchAnswers.empty()) return;
+                const auto [words, hit] = searchAnswers.front();
+                searchAnswers.pop_front();
+                dialog.setWords(words);
+                dialog.startSearch();
+                if (hit) dialog.chooseHit(*hit);
+                dialog.close();
+            });
             program->start();
         } else if (cmd == QLatin1String("activate")) {
             needWindow();

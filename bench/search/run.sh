@@ -1,0 +1,49 @@
+#!/bin/sh
+# Times "tavelin --suche" through a large text file beside `grep -c -i -F` for the
+# same word on the same file, in one hyperfine run (page cache warm for both). The
+# file is German text with umlauts, made in /tmp (or $BENCH_TMP) and removed after.
+#   bench/search/run.sh BUILD_DIR [MiB of the file, default 1024]
+set -eu
+build=${1:?build folder}
+mib=${2:-1024}
+tmp=${BENCH_TMP:-/tmp}/tavelin-search-bench.$$
+mkdir -p "$tmp/home"
+trap 'rm -rf "$tmp"' EXIT
+program="$build/Tavelin/Tavelin"
+
+python3 - "$tmp" "$mib" <<'PY'
+import sys
+tmp, mib = sys.argv[1], int(sys.argv[2])
+size = mib * 1024 * 1024
+words = ("und der HERR sprach zu Mose Gott ist Liebe Friede sei mit euch allen "
+         "fürchte dich nicht denn ich bin bei dir Gnade über Gnade große Freude "
+         "höret mein Wort täglich Brot für alle Völker").split()
+def verse(i):
+    line = " ".join(words[(i * 7 + k) % len(words)] for k in range(8 + i % 9)) + f" {i}."
+    # a rare verse: the words searched for stand in one line of 10000
+    if i % 10000 == 4711:
+        line += " Barmherzigkeit und viele Grüße"
+    return line
+with open(f"{tmp}/big.txt", "w", encoding="utf-8") as f:
+    i = n = 0
+    while n < size:
+        line = verse(i) + "\r\n"; f.write(line); n += len(line.encode()); i += 1
+PY
+
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_CACHE_HOME="$tmp/home/.cache"
+export LC_ALL=C.UTF-8
+cat "$tmp/big.txt" > /dev/null # warm the page cache for both sides
+for word in barmherzigkeit gnade; do
+    echo "== $word: $(grep -c -i -F "$word" "$tmp/big.txt") lines by grep," \
+        "$("$program" --suche "$word" --datei "$tmp/big.txt" | grep -c -v '^%$') by tavelin"
+    hyperfine --warmup 1 --runs 5 -N --style basic \
+        "grep -c -i -F $word $tmp/big.txt" \
+        "$program --suche $word --datei $tmp/big.txt" \
+        --output=pipe 2>&1 | grep -E 'Benchmark|Time|±|faster|slower|times'
+done
+# An umlaut word: tavelin also finds its other spellings, grep only the one typed.
+echo "== grüße"
+hyperfine --warmup 1 --runs 5 -N --style basic \
+    "grep -c -i -F grüße $tmp/big.txt" \
+    "$program --suche grüße --datei $tmp/big.txt" \
+    --output=pipe 2>&1 | grep -E 'Benchmark|Time|±|faster|slower|times'

@@ -1,0 +1,573 @@
+#include "text/Search.h"
+
+#include <QChar>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "text/Encoding.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace search {
+
+namespace {
+
+// The expanded fold of every character of the Basic Multilingual Plane, worked out
+// once: a character is folded many million times in a large file.
+class FoldTable {
+  public:
+    FoldTable() : m_start(0x10000 + 1) {
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            m_start[c] = static_cast<std::uint32_t>(m_pool.size());
+            const QString folded = foldOne(c);
+            for (QChar q : folded)
+                m_pool.push_back(q.unicode());
+        }
+        m_start[0x10000] = static_cast<std::uint32_t>(m_pool.size());
+    }
+    QStringView of(char16_t c) const {
+        const std::uint32_t from = m_start[c];
+        return QStringView(m_pool.data() + from, m_start[c + 1u] - from);
+    }
+
+  private:
+    static QString foldOne(char32_t c) {
+        if (c < 0x80) {
+            const char l =
+                (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : static_cast<char>(c);
+            return QString(QChar(l));
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) return QString(QChar(static_cast<char16_t>(c)));
+        switch (c) {
+        case u'ä':
+        case u'Ä':
+        case u'æ':
+        case u'Æ':
+            return QStringLiteral("ae");
+        case u'ö':
+        case u'Ö':
+        case u'œ':
+        case u'Œ':
+            return QStringLiteral("oe");
+        case u'ü':
+        case u'Ü':
+            return QStringLiteral("ue");
+        case u'ß':
+        case 0x1E9E: // capital sharp s
+            return QStringLiteral("ss");
+        case u'ø':
+        case u'Ø':
+            return QStringLiteral("o");
+        case u'ł':
+        case u'Ł':
+            return QStringLiteral("l");
+        case u'đ':
+        case u'Đ':
+        case u'ð':
+        case u'Ð':
+            return QStringLiteral("d");
+        case u'þ':
+        case u'Þ':
+            return QStringLiteral("th");
+        case 0x0131: // dotless i
+            return QStringLiteral("i");
+        case 0x00AD: // soft hyphen: a place to break a word, not a letter of it
+        case 0x200B:
+        case 0x200C:
+        case 0x200D:
+        case 0x2060:
+        case 0xFEFF:
+            return QString();
+        default:
+            break;
+        }
+        const QString decomposed =
+            QString(QChar(static_cast<char16_t>(c))).normalized(QString::NormalizationForm_KD);
+        QString out;
+        for (QChar q : decomposed) {
+            if (q.isMark()) continue;
+            const QChar lower = q.toCaseFolded();
+            if (lower.unicode() < 0x80 || lower.unicode() == q.unicode()) {
+                out += lower;
+            } else {
+                // A folded letter may itself carry an accent (a capital's small form).
+                out += foldOne(lower.unicode());
+            }
+        }
+        return out;
+    }
+
+    std::vector<std::uint32_t> m_start;
+    std::vector<char16_t> m_pool;
+};
+
+const FoldTable& foldTable() {
+    static const FoldTable table;
+    return table;
+}
+
+bool isBareVowel(QChar c) {
+    return c == u'a' || c == u'o' || c == u'u';
+}
+
+// The Unicode character each Windows-1252 byte from 0x80 stands for.
+const std::array<char16_t, 128>& windows1252() {
+    static const std::array<char16_t, 128> table = [] {
+        std::array<char16_t, 128> t{};
+        for (int b = 0; b < 128; ++b) {
+            const char byte = static_cast<char>(0x80 + b);
+            const QString s = Encoding::fromWindows1252(QByteArrayView(&byte, 1));
+            t[b] = s.isEmpty() ? u'?' : s.at(0).unicode();
+        }
+        return t;
+    }();
+    return table;
+}
+
+inline char lowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// How common a letter is in German and English text; an anchor of rarer letters
+// lets fewer lines through.
+int commonness(char c) {
+    switch (c) {
+    case 'e':
+        return 17;
+    case 'n':
+    case 'i':
+        return 10;
+    case 's':
+    case 'r':
+    case 'a':
+    case 't':
+        return 7;
+    case 'd':
+    case 'h':
+    case 'u':
+    case 'l':
+    case 'o':
+        return 5;
+    case 'c':
+    case 'g':
+    case 'm':
+        return 3;
+    case ' ':
+        return 20;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+QString expandedFold(QStringView text) {
+    const FoldTable& table = foldTable();
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (QChar c : text)
+        out += table.of(c.unicode());
+    return out;
+}
+
+namespace {
+QString contract(const QString& expanded) {
+    QString out;
+    out.reserve(expanded.size());
+    bool afterVowel = false;
+    for (QChar c : expanded) {
+        if (afterVowel && c == u'e') {
+            afterVowel = false;
+            continue;
+        }
+        afterVowel = isBareVowel(c);
+        out += c;
+    }
+    return out;
+}
+} // namespace
+
+QString contractedFold(QStringView text) {
+    return contract(expandedFold(text));
+}
+
+Query::Query(QStringView typed) {
+    QString word;
+    const auto flush = [&] {
+        if (word.isEmpty()) return;
+        Word w;
+        w.expanded = expandedFold(word);
+        w.contracted = contract(w.expanded);
+        word.clear();
+        w.ascii = true;
+        for (QChar c : w.expanded)
+            if (c.unicode() >= 0x80) w.ascii = false;
+        if (w.ascii) {
+            w.expandedBytes = w.expanded.toStdString();
+            w.contractedBytes = w.contracted.toStdString();
+        }
+        // A word of nothing but marks or soft hyphens folds to nothing and holds nothing.
+        if (!w.expanded.isEmpty()) m_words.push_back(std::move(w));
+    };
+    for (QChar c : typed) {
+        if (c.isSpace())
+            flush();
+        else
+            word += c;
+    }
+    flush();
+
+    // The anchor: within the ASCII runs of a contracted word, a piece that has a bare
+    // vowel only at its end. A vowel inside could be spelt with an "e" after it, which
+    // would break the piece in the bytes; at its end the "e" only follows it.
+    std::vector<std::pair<int, QByteArray>> pieces;
+    for (const Word& w : m_words) {
+        QByteArray piece;
+        const auto consider = [&] {
+            if (piece.isEmpty()) return;
+            int rarity = 0;
+            for (char c : piece)
+                rarity += 20 - commonness(c);
+            int score = static_cast<int>(piece.size()) * 1000 + rarity;
+            // An umlaut's fold ("ue") overlaps a piece that ends in its vowel or begins
+            // with "e": every such umlaut of the text then needs a closer look.
+            if (isBareVowel(QChar(piece.back()))) score -= 500;
+            if (piece.front() == 'e') score -= 500;
+            pieces.emplace_back(score, piece);
+            piece.clear();
+        };
+        for (QChar c : w.contracted) {
+            if (c.unicode() >= 0x80) {
+                consider();
+                continue;
+            }
+            piece += static_cast<char>(c.unicode());
+            if (isBareVowel(c)) consider();
+        }
+        consider();
+    }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [score, text] : pieces) {
+        // The others, of two letters or more and not already part of one taken.
+        if (!m_anchors.empty() && text.size() < 2) continue;
+        bool known = false;
+        for (const Anchor& a : m_anchors)
+            known = known || a.text.contains(text);
+        if (!known) m_anchors.push_back(Anchor{text, {}});
+    }
+}
+
+QStringList Query::words() const {
+    QStringList out;
+    for (const Word& w : m_words)
+        out << w.expanded;
+    return out;
+}
+
+bool Query::matches(QStringView text) const {
+    if (m_words.empty()) return false;
+    // Folded into buffers kept between calls: a search folds millions of lines.
+    thread_local std::u16string expanded;
+    thread_local std::u16string contracted;
+    expanded.clear();
+    contracted.clear();
+    const FoldTable& table = foldTable();
+    for (QChar c : text) {
+        const QStringView f = table.of(c.unicode());
+        expanded.append(reinterpret_cast<const char16_t*>(f.utf16()),
+                        static_cast<size_t>(f.size()));
+    }
+    bool afterVowel = false;
+    for (char16_t c : expanded) {
+        if (afterVowel && c == u'e') {
+            afterVowel = false;
+            continue;
+        }
+        afterVowel = c == u'a' || c == u'o' || c == u'u';
+        contracted += c;
+    }
+    for (const Word& w : m_words) {
+        const std::u16string_view wc(reinterpret_cast<const char16_t*>(w.contracted.utf16()),
+                                     static_cast<size_t>(w.contracted.size()));
+        const std::u16string_view we(reinterpret_cast<const char16_t*>(w.expanded.utf16()),
+                                     static_cast<size_t>(w.expanded.size()));
+        if (std::u16string_view(contracted).find(wc) == std::u16string_view::npos &&
+            std::u16string_view(expanded).find(we) == std::u16string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+bool Query::mayMatch(QByteArrayView bytes) const {
+    if (m_words.empty()) return false;
+    return nextCandidate(bytes.data(), 0, bytes.size()) < bytes.size() &&
+           mayHoldAll(bytes.data(), bytes.size());
+}
+
+bool Query::matchesLine(QByteArrayView line) const {
+    if (m_words.empty()) return false;
+    for (char c : line)
+        if (static_cast<unsigned char>(c) >= 0x80) return matches(Encoding::decodeText(line));
+    // Plain ASCII: folding is lower case, and the contraction of "ae", "oe", "ue".
+    thread_local std::string expanded;
+    thread_local std::string contracted;
+    expanded.assign(static_cast<size_t>(line.size()), '\0');
+    contracted.clear();
+    bool afterVowel = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = lowerAscii(line[i]);
+        expanded[static_cast<size_t>(i)] = c;
+        if (afterVowel && c == 'e') {
+            afterVowel = false;
+            continue;
+        }
+        afterVowel = c == 'a' || c == 'o' || c == 'u';
+        contracted += c;
+    }
+    for (const Word& w : m_words) {
+        if (!w.ascii) return false;
+        if (contracted.find(w.contractedBytes) == std::string::npos &&
+            expanded.find(w.expandedBytes) == std::string::npos)
+            return false;
+    }
+    return true;
+}
+
+bool Query::mayHelpSpell(const Anchor& a, char32_t c) {
+    if (c >= 0x10000) return true;
+    if (a.helps.empty()) a.helps.assign(0x10000, 0);
+    std::uint8_t& known = a.helps[c];
+    if (known == 0) {
+        const QStringView folded = foldTable().of(static_cast<char16_t>(c));
+        const QString anchor = QString::fromLatin1(a.text);
+        // A character that folds to nothing may stand inside the anchor's letters;
+        // any other takes part in the anchor only where its folded letters overlap it.
+        bool helps = folded.isEmpty() || anchor.contains(folded) || folded.contains(anchor);
+        for (qsizetype n = 1; !helps && n < folded.size(); ++n)
+            helps = anchor.startsWith(folded.last(n)) || anchor.endsWith(folded.first(n));
+        known = helps ? 2 : 1;
+    }
+    return known == 2;
+}
+
+bool Query::windowHoldsAnchor(const Anchor& a, const char* data, qsizetype floor, qsizetype at,
+                              qsizetype size) {
+    // The anchor's other letters lie within a few bytes each side (a letter takes at
+    // most four bytes); the line ends bound them too.
+    const qsizetype radius = 4 * a.text.size() + 8;
+    qsizetype lo = std::max(floor, at - radius);
+    qsizetype hi = std::min(size, at + 4 + radius);
+    for (qsizetype i = at; i > lo; --i)
+        if (data[i - 1] == '\n' || data[i - 1] == '\r') {
+            lo = i;
+            break;
+        }
+    for (qsizetype i = at; i < hi; ++i)
+        if (data[i] == '\n' || data[i] == '\r') {
+            hi = i;
+            break;
+        }
+    const FoldTable& table = foldTable();
+    const auto& cp1252 = windows1252();
+    // The window's folded letters, on the stack: this runs for many characters of a
+    // large file. A letter folds to at most a few.
+    constexpr qsizetype Room = 1024;
+    char16_t folded[Room];
+    const auto holdsAnchor = [&](qsizetype n) {
+        const qsizetype k = a.text.size();
+        for (qsizetype p = 0; p + k <= n; ++p) {
+            qsizetype j = 0;
+            while (j < k && folded[p + j] == static_cast<char16_t>(a.text[j]))
+                ++j;
+            if (j == k) return true;
+        }
+        return false;
+    };
+    // Read as UTF-8 where the bytes are, and once more as Windows-1252.
+    for (const bool utf8 : {true, false}) {
+        qsizetype n = 0;
+        for (qsizetype i = lo; i < hi;) {
+            const auto b0 = static_cast<unsigned char>(data[i]);
+            char32_t c = b0;
+            qsizetype length = 1;
+            if (b0 >= 0x80) {
+                c = cp1252[b0 - 0x80];
+                if (utf8 && b0 >= 0xC2 && b0 <= 0xEF) {
+                    const qsizetype len = b0 >= 0xE0 ? 3 : 2;
+                    char32_t u = b0 & (len == 3 ? 0x0F : 0x1F);
+                    bool valid = i + len <= hi;
+                    for (qsizetype j = 1; valid && j < len; ++j) {
+                        const auto b = static_cast<unsigned char>(data[i + j]);
+                        valid = (b & 0xC0) == 0x80;
+                        u = (u << 6) | (b & 0x3F);
+                    }
+                    if (valid) c = u, length = len;
+                } else if (utf8 && b0 >= 0xF0) {
+                    return true; // beyond the plane the table holds
+                }
+            }
+            i += length;
+            if (c < 0x80) {
+                folded[n++] = static_cast<char16_t>(lowerAscii(static_cast<char>(c)));
+            } else {
+                const QStringView f = table.of(static_cast<char16_t>(c));
+                if (f.isEmpty() || n + f.size() > Room) return true;
+                for (QChar q : f)
+                    folded[n++] = q.unicode();
+            }
+            if (n > Room - 8) return true;
+        }
+        if (holdsAnchor(n)) return true;
+    }
+    return false;
+}
+
+qsizetype Query::nextAnchor(const Anchor& a, const char* data, qsizetype from, qsizetype size) {
+    const qsizetype k = a.text.size();
+    if (k == 0) return size;
+    const char* anchor = a.text.constData();
+    const auto verify = [&](qsizetype i) {
+        for (qsizetype j = 0; j < k; ++j)
+            if (lowerAscii(data[i + j]) != anchor[j]) return false;
+        return true;
+    };
+    qsizetype i = from;
+    const qsizetype last = size - k; // the last position the anchor may start at
+#if defined(__SSE2__)
+    // Two bytes of the anchor, its first and its last, compared sixteen positions at a
+    // time; setting bit 5 makes upper and lower case ASCII letters one. The few
+    // positions that pass are compared in full.
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    const __m128i first = _mm_set1_epi8(static_cast<char>(anchor[0] | 0x20));
+    const __m128i final = _mm_set1_epi8(static_cast<char>(anchor[k - 1] | 0x20));
+    for (; i + 16 <= last + 1; i += 16) {
+        const __m128i a =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), caseBit);
+        const __m128i b = _mm_or_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + k - 1)), caseBit);
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, final))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (verify(i + bit)) return i + bit;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= last; ++i)
+        if (verify(i)) return i;
+    return size;
+}
+
+qsizetype Query::nextSpelling(const Anchor& a, const char* data, qsizetype from, qsizetype size) {
+    const auto& cp1252 = windows1252();
+    qsizetype i = from;
+    while (i < size) {
+#if defined(__SSE2__)
+        // Runs of ASCII, most of any text, pass sixteen bytes at a time.
+        while (i + 16 <= size) {
+            const int mask =
+                _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)));
+            if (mask) {
+                i += __builtin_ctz(static_cast<unsigned>(mask));
+                break;
+            }
+            i += 16;
+        }
+#endif
+        while (i < size && static_cast<unsigned char>(data[i]) < 0x80)
+            ++i;
+        if (i >= size) return size;
+        const auto b0 = static_cast<unsigned char>(data[i]);
+        // A line is decoded as UTF-8 or as Windows-1252 as a whole: a byte that may be
+        // either is asked about as both.
+        const auto spells = [&](char32_t ch) {
+            return mayHelpSpell(a, ch) && windowHoldsAnchor(a, data, from, i, size);
+        };
+        if (spells(cp1252[b0 - 0x80])) return i;
+        qsizetype length = 0;
+        char32_t c = 0;
+        if (b0 >= 0xC2 && b0 <= 0xDF)
+            length = 2, c = b0 & 0x1F;
+        else if (b0 >= 0xE0 && b0 <= 0xEF)
+            length = 3, c = b0 & 0x0F;
+        else if (b0 >= 0xF0 && b0 <= 0xF4)
+            length = 4, c = b0 & 0x07;
+        bool valid = length > 0 && i + length <= size;
+        for (qsizetype j = 1; valid && j < length; ++j) {
+            const auto b = static_cast<unsigned char>(data[i + j]);
+            if ((b & 0xC0) != 0x80) valid = false;
+            c = (c << 6) | (b & 0x3F);
+        }
+        if (!valid) {
+            ++i;
+            continue;
+        }
+        if (spells(c)) return i;
+        for (qsizetype j = 1; j < length; ++j)
+            if (spells(cp1252[static_cast<unsigned char>(data[i + j]) - 0x80])) return i;
+        i += length;
+    }
+    return size;
+}
+
+qsizetype Query::nextCandidate(const char* data, qsizetype from, qsizetype size) const {
+    static const Anchor none;
+    const Anchor& first = m_anchors.empty() ? none : m_anchors.front();
+    const qsizetype found = nextAnchor(first, data, from, size);
+    return std::min(found, nextSpelling(first, data, from, found));
+}
+
+bool Query::mayHoldAll(const char* line, qsizetype size) const {
+    for (size_t i = 1; i < m_anchors.size(); ++i) {
+        const Anchor& a = m_anchors[i];
+        const qsizetype found = nextAnchor(a, line, 0, size);
+        if (found >= size && nextSpelling(a, line, 0, size) >= size) return false;
+    }
+    return true;
+}
+
+qsizetype Query::lineStart(const char* data, qsizetype floor, qsizetype at) {
+    while (at > floor && data[at - 1] != '\n' && data[at - 1] != '\r')
+        --at;
+    return at;
+}
+
+qsizetype Query::lineEnd(const char* data, qsizetype at, qsizetype size) {
+    const void* lf = std::memchr(data + at, '\n', static_cast<size_t>(size - at));
+    const qsizetype end = lf ? static_cast<const char*>(lf) - data : size;
+    const void* cr = std::memchr(data + at, '\r', static_cast<size_t>(end - at));
+    return cr ? static_cast<const char*>(cr) - data : end;
+}
+
+bool Query::forEachCandidateLine(QByteArrayView bytes,
+                                 const std::function<bool(qsizetype, qsizetype)>& onLine) const {
+    if (m_words.empty()) return true;
+    const char* data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype pos = 0;
+    // The next anchor and the next spelling character are each looked for once: a
+    // line found by one leaves the other's place standing when it lies beyond.
+    static const Anchor none; // words of no ASCII letters: any non-ASCII character may spell them
+    const Anchor& first = m_anchors.empty() ? none : m_anchors.front();
+    qsizetype anchorAt = -1;
+    qsizetype spellingAt = -1;
+    while (pos < size) {
+        if (anchorAt < pos) anchorAt = nextAnchor(first, data, pos, size);
+        if (spellingAt < pos) spellingAt = nextSpelling(first, data, pos, anchorAt);
+        const qsizetype hit = std::min(anchorAt, spellingAt);
+        if (hit >= size) return true;
+        const qsizetype start = lineStart(data, pos, hit);
+        const qsizetype end = lineEnd(data, hit, size);
+        if (mayHoldAll(data + start, end - start) && !onLine(start, end - start)) return false;
+        pos = end + 1;
+        if (spellingAt >= anchorAt) spellingAt = -1; // it was looked for only up to the anchor
+    }
+    return true;
+}
+
+} // namespace search

@@ -1,0 +1,113 @@
+// Finding verses: folding of case, accents and German spellings, several words, and
+// the byte prefilter that must never drop a line the full match would take.
+#include "text/Search.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "text/Encoding.h"
+
+namespace {
+
+struct MatchCase {
+    const char* name;
+    const char16_t* typed;
+    const char16_t* verse;
+    bool hit;
+};
+
+const MatchCase Cases[] = {
+    {"umlaut typed, ae spelt", u"Grüße", u"Viele Gruesse aus Bremen", true},
+    {"umlaut typed, capitals", u"Grüße", u"HERZLICHE GRÜSSE", true},
+    {"umlaut typed, bare vowel", u"Grüße", u"Grusse und Kusse", true},
+    {"ae typed, umlaut spelt", u"Gruesse", u"Liebe Grüße", true},
+    {"bare vowel typed, umlaut spelt", u"fur", u"Fürchte dich nicht", true},
+    {"oe and ö", u"Hoelle", u"Himmel und Hölle", true},
+    {"ss typed, ß spelt", u"strasse", u"Die Straße ist lang", true},
+    {"ß typed, ss spelt", u"Straße", u"die STRASSE", true},
+    {"accent typed away", u"cafe", u"Ein Café in Paris", true},
+    {"accent typed, none spelt", u"à", u"Voila a la carte", true},
+    {"accent on capital", u"ecole", u"L'ÉCOLE", true},
+    {"decomposed umlaut", u"Fürst", u"Der Fu\u0308rst", true},
+    {"inside a longer word", u"gnad", u"Aus Gnaden seid ihr gerettet", true},
+    {"er inside Feuer", u"er", u"das Feuer", true},
+    {"several words, any order", u"Friede Gnade", u"Gnade sei mit euch und Friede", true},
+    {"several words, one missing", u"Friede Liebe", u"Gnade sei mit euch und Friede", false},
+    {"words across a line break", u"Gnade Friede", u"Gnade sei mit euch\u2028und Friede", true},
+    {"blanks around and between", u"  Gnade \t  Friede ", u"Friede und Gnade", true},
+    {"regex characters literally", u"a.b", u"axb", false},
+    {"regex characters found", u"(1+1)*", u"Rechne (1+1)* 2", true},
+    {"star alone is no wildcard", u".*", u"nichts davon", false},
+    {"a different word", u"Liebe", u"Der Glaube", false},
+    {"not across words", u"Gnadesei", u"Gnade sei", false},
+    {"soft hyphen inside a word", u"Gnade", u"Gna\u00ADde", true},
+};
+
+TEST(SearchMatch, Table) {
+    for (const MatchCase& c : Cases) {
+        const search::Query query{QString::fromUtf16(c.typed)};
+        const QString verse = QString::fromUtf16(c.verse);
+        EXPECT_EQ(query.matches(verse), c.hit) << c.name;
+        // The byte prefilter lets every hit through, in both encodings of a file.
+        if (c.hit) {
+            EXPECT_TRUE(query.mayMatch(verse.toUtf8())) << c.name << " (UTF-8)";
+            bool lossless = false;
+            const QByteArray cp1252 = Encoding::toWindows1252(verse, &lossless);
+            if (lossless) {
+                EXPECT_TRUE(query.mayMatch(cp1252)) << c.name << " (Windows-1252)";
+            }
+        }
+    }
+}
+
+TEST(SearchMatch, EmptyOrBlankIsNoSearch) {
+    for (const char16_t* typed : {u"", u"   ", u"\t \u00A0 "}) {
+        const search::Query query{QString::fromUtf16(typed)};
+        EXPECT_TRUE(query.isEmpty());
+        EXPECT_FALSE(query.matches(u"irgendein Vers"));
+    }
+}
+
+TEST(SearchFold, Forms) {
+    EXPECT_EQ(search::expandedFold(u"Grüße ÄÖÜ"), QStringLiteral("gruesse aeoeue"));
+    EXPECT_EQ(search::contractedFold(u"Grüße Gruesse"), QStringLiteral("grusse grusse"));
+    EXPECT_EQ(search::expandedFold(u"Élan Ça Ñ Œuvre"), QStringLiteral("elan ca n oeuvre"));
+}
+
+// The anchor is a piece every spelling holds: no bare vowel inside it.
+TEST(SearchAnchor, NoVowelThatMayBeSpeltLonger) {
+    EXPECT_EQ(search::Query(u"Grüße").anchor(), QByteArray("sse"));
+    const QByteArray anchor = search::Query(u"Strauß").anchor();
+    for (qsizetype i = 0; i + 1 < anchor.size(); ++i)
+        EXPECT_FALSE(anchor[i] == 'a' || anchor[i] == 'o' || anchor[i] == 'u') << anchor.data();
+}
+
+// Lines the prefilter passes hold every hit; the rest it mostly keeps back.
+TEST(SearchLines, CandidatesHoldEveryHit) {
+    const QByteArray bytes = "Der Herr ist mein Hirte\r\n"
+                             "Liebe GR\xC3\x9c\xC3\x9f"
+                             "E aus Rom\n"
+                             "nichts davon\rGruesse zum Schluss\n"
+                             "M\xFC"
+                             "de und Gr\xFC\xDF"
+                             "e\n" // Windows-1252
+                             "\xC3\xA4rger ohne Gr\xC3\xBC"
+                             "n\n"
+                             "letzte gruesse";
+    const search::Query query(u"grüße");
+    QStringList hits;
+    int candidates = 0;
+    query.forEachCandidateLine(bytes, [&](qsizetype start, qsizetype length) {
+        ++candidates;
+        const QString line = Encoding::decodeText(QByteArrayView(bytes).sliced(start, length));
+        if (query.matches(line)) hits << line;
+        return true;
+    });
+    EXPECT_EQ(
+        hits,
+        (QStringList{QStringLiteral("Liebe GRÜßE aus Rom"), QStringLiteral("Gruesse zum Schluss"),
+                     QStringLiteral("Müde und Grüße"), QStringLiteral("letzte gruesse")}));
+    EXPECT_LE(candidates, 5); // the first and the third line never come near
+}
+
+} // namespace
