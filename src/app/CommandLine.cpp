@@ -75,13 +75,13 @@ Request parse(const QStringList& arguments) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            return Request{Action::Help, std::nullopt, false, QString(), {}};
+            return Request{Action::Help, std::nullopt, false, QString(), false, {}};
         } else if (a == QLatin1String("--version")) {
-            return Request{Action::Version, std::nullopt, false, QString(), {}};
+            return Request{Action::Version, std::nullopt, false, QString(), false, {}};
         } else if (a == QLatin1String("--")) {
             // The end of the options; the program takes no other arguments.
             if (i + 1 < arguments.size())
-                return Request{Action::Wrong, std::nullopt, false, arguments[i + 1], {}};
+                return Request{Action::Wrong, std::nullopt, false, arguments[i + 1], false, {}};
             break;
         } else if (a == QLatin1String("--autostart")) {
             request.autostart = true;
@@ -100,7 +100,7 @@ Request parse(const QStringList& arguments) {
                 request.file = a.mid(8);
             } else {
                 if (i + 1 >= arguments.size())
-                    return Request{Action::Wrong, std::nullopt, false, a, {}};
+                    return Request{Action::Wrong, std::nullopt, false, a, false, {}};
                 request.file = arguments[++i];
             }
         } else if (a.startsWith(QLatin1String("--vers="))) {
@@ -116,7 +116,7 @@ Request parse(const QStringList& arguments) {
             const QStringView name =
                 QStringView(a).sliced(a.startsWith(QLatin1String("--")) ? 2 : 1);
             if (a.size() < 2 || !a.startsWith(u'-') || !isQtOption(name, takesValue))
-                return Request{Action::Wrong, std::nullopt, false, a, {}};
+                return Request{Action::Wrong, std::nullopt, false, a, false, {}};
             if (takesValue) ++i;
         }
     }
