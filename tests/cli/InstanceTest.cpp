@@ -22,58 +22,15 @@ namespace {
 const QString ProgramFolder = QStringLiteral(TAVELIN_PROGRAM_DIR);
 
 // The first start logs the requests it gets.
-class FirstStart {
-  public:
-    explicit FirstStart(const ProgramHome& home) {
-        QProcessEnvironment env = home.environment();
-        env.insert(QStringLiteral("QT_LOGGING_RULES"),
-                   QStringLiteral("tavelin.instance.info=true"));
-        m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(TAVELIN_PROGRAM), {});
-        m_socket = home.runtimeFolder() + QStringLiteral("/tavelin/socket");
-    }
-    ~FirstStart() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    // Waits until the window's start listens for a second start.
-    bool listening() {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000) {
-            if (QFileInfo(m_socket).exists()) return true;
-            if (m_process.state() == QProcess::NotRunning) return false;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-    QProcess& process() { return m_process; }
-    QString err() {
-        m_err += QString::fromUtf8(m_process.readAllStandardError());
-        return m_err;
-    }
-    // What was logged since the last call.
-    QString takeLog() {
-        const QString log = err();
-        m_err.clear();
-        return log;
-    }
-    bool waitForLog(const QString& line) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000) {
-            if (err().contains(line)) return true;
-            m_process.waitForReadyRead(100);
-        }
-        return false;
-    }
+QProcessEnvironment instanceLogged(QProcessEnvironment env) {
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavelin.instance.info=true"));
+    return env;
+}
 
-  private:
-    QProcess m_process;
-    QString m_socket;
-    QString m_err;
+class FirstStart : public RunningWindow {
+  public:
+    explicit FirstStart(const ProgramHome& home)
+        : RunningWindow(home, instanceLogged(home.environment())) {}
 };
 
 const QString RaiseLog = QStringLiteral("Zweiter Start: Fenster nach vorn");

@@ -97,50 +97,18 @@ void writeText(const QString& path, const QByteArray& text) {
 const QByteArray SavedPosition = "FensterPosLinks=1500\nFensterPosOben=1200\n"
                                  "FensterPosWeite=9000\nFensterPosHöhe=7500\n";
 
-// The window's process, waited for with a limit and killed when the test ends early.
-class Window {
-  public:
-    Window(const Weston& weston, const ProgramHome& home, const QStringList& rules = {}) {
-        QProcessEnvironment env = weston.environment(home);
-        if (!rules.isEmpty()) env.insert(QStringLiteral("QT_LOGGING_RULES"), rules.join(u';'));
-        m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(TAVELIN_PROGRAM), {});
-        m_process.waitForStarted();
-        m_socket = home.runtimeFolder() + QStringLiteral("/tavelin/socket");
-    }
-    ~Window() {
-        if (m_process.state() == QProcess::NotRunning) return;
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool listening() {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000 && m_process.state() != QProcess::NotRunning) {
-            if (QFileInfo::exists(m_socket)) return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-    QProcess& process() { return m_process; }
-    QString err() { return m_err += QString::fromUtf8(m_process.readAllStandardError()); }
-    void clearLog() {
-        err();
-        m_err.clear();
-    }
-    bool waitForLog(const QString& line) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 10000) {
-            if (err().contains(line)) return true;
-            m_process.waitForReadyRead(100);
-        }
-        return false;
-    }
+// The window's program on this desktop, with the given logging rules.
+QProcessEnvironment onWeston(const Weston& weston, const ProgramHome& home,
+                             const QStringList& rules) {
+    QProcessEnvironment env = weston.environment(home);
+    if (!rules.isEmpty()) env.insert(QStringLiteral("QT_LOGGING_RULES"), rules.join(u';'));
+    return env;
+}
 
-  private:
-    QProcess m_process;
-    QString m_socket, m_err;
+class Window : public RunningWindow {
+  public:
+    Window(const Weston& weston, const ProgramHome& home, const QStringList& rules = {})
+        : RunningWindow(home, onWeston(weston, home, rules)) {}
 };
 
 TEST(Wayland, RunsNativelyEndsOnSigtermAndKeepsTheSavedPosition) {
@@ -266,7 +234,7 @@ TEST(Wayland, ASecondStartHandsOverItsTokenAndEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.token.toStdString());
-        first.clearLog();
+        first.takeLog();
         QProcess second;
         QProcessEnvironment env = weston.environment(home);
         if (!c.token.isEmpty())
