@@ -31,8 +31,8 @@
 #include "app/html/HtmlVersePage.h"
 #include "app/html/Stationery.h"
 #include "app/navigation/Navigation.h"
-#include "app/share/VersePicture.h"
 #include "app/search/Suche.h"
+#include "app/share/VersePicture.h"
 #include "app/verses/Reading.h"
 #include "platform/Services.h"
 #include <QPointer>
