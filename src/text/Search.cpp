@@ -131,6 +131,153 @@ inline char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
+void appendUtf8(QStringView text, std::string& out) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[++i].unicode());
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+// The expanded fold as UTF-8: of every character of the Basic Multilingual Plane, and
+// of every Windows-1252 byte from 0x80 as the file's decoder reads it. A line's bytes
+// are folded with it straight into bytes, with no string made of the line.
+class ByteFoldTable {
+  public:
+    ByteFoldTable() : m_start(0x10000 + 1) {
+        const FoldTable& table = foldTable();
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            m_start[c] = static_cast<std::uint32_t>(m_pool.size());
+            appendUtf8(table.of(static_cast<char16_t>(c)), m_pool);
+        }
+        m_start[0x10000] = static_cast<std::uint32_t>(m_pool.size());
+        for (int b = 0; b < 128; ++b) {
+            const char byte = static_cast<char>(0x80 + b);
+            // Whatever the decoder makes of the byte alone, it makes of it in a line:
+            // the code page has one character per byte and no state.
+            for (QChar q : Encoding::fromWindows1252(QByteArrayView(&byte, 1)))
+                appendUtf8(table.of(q.unicode()), m_windows1252[b]);
+        }
+    }
+    std::string_view of(char32_t c) const {
+        const std::uint32_t from = m_start[c];
+        return std::string_view(m_pool.data() + from, m_start[c + 1u] - from);
+    }
+    const std::string& ofWindows1252(unsigned char b) const { return m_windows1252[b - 0x80]; }
+
+  private:
+    std::vector<std::uint32_t> m_start;
+    std::string m_pool;
+    std::array<std::string, 128> m_windows1252;
+};
+
+const ByteFoldTable& byteFoldTable() {
+    static const ByteFoldTable table;
+    return table;
+}
+
+// The length of the well-formed UTF-8 sequence at p (the ranges of the Unicode
+// standard's table, as the file's decoder takes them), or 0.
+inline int utf8Length(const unsigned char* p, const unsigned char* end) {
+    const unsigned char lead = *p;
+    const auto avail = end - p;
+    const auto cont = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    if (lead >= 0xC2 && lead <= 0xDF) return avail >= 2 && cont(p[1]) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (avail < 3) return 0;
+        const unsigned char lo = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char hi = lead == 0xED ? 0x9F : 0xBF;
+        return p[1] >= lo && p[1] <= hi && cont(p[2]) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (avail < 4) return 0;
+        const unsigned char lo = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char hi = lead == 0xF4 ? 0x8F : 0xBF;
+        return p[1] >= lo && p[1] <= hi && cont(p[2]) && cont(p[3]) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The expanded fold of a text file's line into `out` as UTF-8, read as UTF-8 when it
+// is well-formed, else as Windows-1252 (as Encoding::decodeText reads it). False for a
+// line that begins with a byte-order mark, which the decoder drops.
+bool foldLineBytes(QByteArrayView line, std::string& out) {
+    out.clear();
+    if (Encoding::hasUtf8Bom(line)) return false;
+    const ByteFoldTable& table = byteFoldTable();
+    const auto* const begin = reinterpret_cast<const unsigned char*>(line.data());
+    const auto* const end = begin + line.size();
+    for (const unsigned char* p = begin; p < end;) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            out += lowerAscii(static_cast<char>(b));
+            ++p;
+            continue;
+        }
+        switch (utf8Length(p, end)) {
+        case 2:
+            out += table.of(static_cast<char32_t>(((b & 0x1F) << 6) | (p[1] & 0x3F)));
+            p += 2;
+            break;
+        case 3:
+            out += table.of(
+                static_cast<char32_t>(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)));
+            p += 3;
+            break;
+        case 4: // beyond the plane: no fold, as the string's surrogates have none
+            out.append(reinterpret_cast<const char*>(p), 4);
+            p += 4;
+            break;
+        default: // not UTF-8: the whole line is Windows-1252
+            out.clear();
+            for (const unsigned char* q = begin; q < end; ++q) {
+                if (*q < 0x80)
+                    out += lowerAscii(static_cast<char>(*q));
+                else
+                    out += table.ofWindows1252(*q);
+            }
+            return true;
+        }
+    }
+    return true;
+}
+
+// The contracted form of an expanded form in UTF-8: the vowels and "e" are ASCII, and
+// no byte of a longer character is one.
+void contractBytes(const std::string& expanded, std::string& out) {
+    out.resize(expanded.size());
+    char* o = out.data();
+    bool afterVowel = false;
+    for (const char c : expanded) {
+        if (afterVowel && c == 'e') {
+            afterVowel = false;
+            continue;
+        }
+        afterVowel = c == 'a' || c == 'o' || c == 'u';
+        *o++ = c;
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
+}
+
+inline bool holds(const std::string& text, const std::string& word) {
+    return ::memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
+}
+
 // How common a letter is in German and English text; an anchor of rarer letters
 // lets fewer lines through.
 int commonness(char c) {
@@ -202,13 +349,9 @@ Query::Query(QStringView typed) {
         w.expanded = expandedFold(word);
         w.contracted = contract(w.expanded);
         word.clear();
-        w.ascii = true;
-        for (QChar c : w.expanded)
-            if (c.unicode() >= 0x80) w.ascii = false;
-        if (w.ascii) {
-            w.expandedBytes = w.expanded.toStdString();
-            w.contractedBytes = w.contracted.toStdString();
-        }
+        m_wellFormed = m_wellFormed && w.expanded.isValidUtf16() && w.contracted.isValidUtf16();
+        appendUtf8(w.expanded, w.expandedBytes);
+        appendUtf8(w.contracted, w.contractedBytes);
         // A word of nothing but marks or soft hyphens folds to nothing and holds nothing.
         if (!w.expanded.isEmpty()) m_words.push_back(std::move(w));
     };
@@ -310,30 +453,14 @@ bool Query::mayMatch(QByteArrayView bytes) const {
 
 bool Query::matchesLine(QByteArrayView line) const {
     if (m_words.empty()) return false;
-    for (char c : line)
-        if (static_cast<unsigned char>(c) >= 0x80) return matches(Encoding::decodeText(line));
-    // Plain ASCII: folding is lower case, and the contraction of "ae", "oe", "ue".
+    // Folded into buffers kept between calls: a search folds millions of lines.
     thread_local std::string expanded;
     thread_local std::string contracted;
-    expanded.assign(static_cast<size_t>(line.size()), '\0');
-    contracted.clear();
-    bool afterVowel = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char c = lowerAscii(line[i]);
-        expanded[static_cast<size_t>(i)] = c;
-        if (afterVowel && c == 'e') {
-            afterVowel = false;
-            continue;
-        }
-        afterVowel = c == 'a' || c == 'o' || c == 'u';
-        contracted += c;
-    }
-    for (const Word& w : m_words) {
-        if (!w.ascii) return false;
-        if (contracted.find(w.contractedBytes) == std::string::npos &&
-            expanded.find(w.expandedBytes) == std::string::npos)
+    if (!m_wellFormed || !foldLineBytes(line, expanded)) return matches(Encoding::decodeText(line));
+    contractBytes(expanded, contracted);
+    for (const Word& w : m_words)
+        if (!holds(contracted, w.contractedBytes) && !holds(expanded, w.expandedBytes))
             return false;
-    }
     return true;
 }
 

@@ -45,7 +45,7 @@ class Query {
     bool matches(QStringView text) const;
 
     // The same for a line's bytes, decoded as a text file's line is (UTF-8 when valid,
-    // else Windows-1252); a line of plain ASCII is matched without decoding.
+    // else Windows-1252): folded straight from the bytes, without a string per line.
     bool matchesLine(QByteArrayView line) const;
 
     // The bytes of a verse or line (UTF-8 or Windows-1252): false only when its text
@@ -65,8 +65,7 @@ class Query {
     struct Word {
         QString expanded;
         QString contracted;
-        bool ascii = false; // both forms are ASCII, kept as bytes too
-        std::string expandedBytes;
+        std::string expandedBytes; // the two forms in UTF-8
         std::string contractedBytes;
     };
     // A piece that every spelling of a word holds. The first is looked for in the
@@ -89,6 +88,9 @@ class Query {
 
     std::vector<Word> m_words;
     std::vector<Anchor> m_anchors;
+    // The words are well-formed UTF-16, so a piece of UTF-8 holds a word's bytes
+    // exactly when the decoded text holds the word.
+    bool m_wellFormed = true;
 };
 
 } // namespace search
