@@ -75,22 +75,21 @@ class Query {
         // Per BMP character: 0 not yet known, 1 it cannot be part of it, 2 it may.
         mutable std::vector<std::uint8_t> helps;
     };
-    qsizetype nextCandidate(const char* data, qsizetype from, qsizetype size) const;
     bool mayHoldAll(const char* line, qsizetype size) const;
+    bool foldedHoldsAnchors(QByteArrayView bytes) const;
     static qsizetype nextAnchor(const Anchor& a, const char* data, qsizetype from, qsizetype size);
     static qsizetype nextSpelling(const Anchor& a, const char* data, qsizetype from,
                                   qsizetype size);
     static qsizetype lineStart(const char* data, qsizetype floor, qsizetype at);
     static qsizetype lineEnd(const char* data, qsizetype at, qsizetype size);
     static bool mayHelpSpell(const Anchor& a, char32_t c);
-    static bool windowHoldsAnchor(const Anchor& a, const char* data, qsizetype floor, qsizetype at,
-                                  qsizetype size);
 
     std::vector<Word> m_words;
     std::vector<Anchor> m_anchors;
     // The words are well-formed UTF-16, so a piece of UTF-8 holds a word's bytes
     // exactly when the decoded text holds the word.
     bool m_wellFormed = true;
+    bool m_asciiWords = true; // every expanded form is ASCII
 };
 
 } // namespace search

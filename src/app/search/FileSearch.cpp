@@ -72,7 +72,16 @@ void appendShownUtf8(QByteArrayView line, std::string& out) {
     bool plain = kept.isEmpty() || (!high(kept.front()) && !high(kept.back()));
     const bool ascii = plain && std::none_of(kept.begin(), kept.end(), high);
     const bool utf8 = plain && !ascii && Encoding::isValidUtf8(line);
-    if (utf8) plain = !kept.contains("\xE2\x80\xA8") && !kept.contains("\xE2\x80\xA9");
+    if (utf8) {
+        // No line or paragraph separator (E2 80 A8, E2 80 A9) inside.
+        const char* const stop = kept.data() + kept.size();
+        for (const char* p = kept.data(); plain;) {
+            p = static_cast<const char*>(std::memchr(p, '\xE2', static_cast<size_t>(stop - p)));
+            if (!p) break;
+            plain = !(stop - p >= 3 && p[1] == '\x80' && (p[2] == '\xA8' || p[2] == '\xA9'));
+            ++p;
+        }
+    }
     if (!plain) {
         const QByteArray shown = shownLines(Encoding::decodeText(line)).toUtf8();
         out.append(shown.constData(), static_cast<size_t>(shown.size()));
