@@ -143,6 +143,28 @@ TEST(SearchFile, HitsAsBytesAreTheirTextsInUtf8) {
     }
 }
 
+// Hits past those listed are counted, their lines not decoded.
+TEST(SearchFile, HitsOnlyCountedComeWithoutText) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("z.txt"));
+    write(path, "Gnade eins\nnichts\nGNADE zwei\r\nGn\xC3\xA4"
+                "de drei\n");
+    VerseIndexStore indexes(QString{});
+    QList<qint64> numbers;
+    QStringList texts;
+    SearchHooks hooks;
+    hooks.onHit = [&](const SearchHit& hit) {
+        numbers << hit.number;
+        texts << hit.text;
+        return true;
+    };
+    hooks.textWanted = [&] { return numbers.isEmpty(); };
+    EXPECT_EQ(searchFile(path, VerseKind::Text, search::Query(u"gnade"), indexes, hooks),
+              SearchEnd::Done);
+    EXPECT_EQ(numbers, (QList<qint64>{0, 18, 30}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Gnade eins"), QString(), QString()}));
+}
+
 qint64 peakResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;

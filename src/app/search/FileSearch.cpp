@@ -165,6 +165,8 @@ SearchEnd searchText(const QString& path, const search::Query& query, const Sear
                     appendShownUtf8(bytes, shown);
                     return hooks.onHitUtf8(number, QByteArrayView(shown.data(), shown.size()));
                 }
+                if (hooks.textWanted && !hooks.textWanted())
+                    return hooks.onHit(SearchHit{number, QString(), QString()});
                 const QString line = Encoding::decodeText(bytes);
                 return hooks.onHit(SearchHit{number, shownLines(line), line});
             });

@@ -25,6 +25,9 @@ struct SearchHooks {
     // SearchHit::text) in UTF-8. A text file's hits are then never made into strings:
     // for printing millions of them.
     std::function<bool(qint64 number, QByteArrayView text)> onHitUtf8;
+    // Where set and false, a text file's hit comes to onHit with its number only, its
+    // line not decoded: for hits that are counted, not listed.
+    std::function<bool()> textWanted;
     // Now and then with the bytes (or entries) gone through; false cancels.
     std::function<bool(qint64 done)> stillWanted;
 };
