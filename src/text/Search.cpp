@@ -525,6 +525,49 @@ bool Query::foldedHoldsAnchors(QByteArrayView bytes) const {
     return true;
 }
 
+bool Query::spellsAsRead(const Anchor& a, QByteArrayView line) {
+    // A line of well-formed UTF-8 is never read as Windows-1252, whose reading of the
+    // lead byte of every umlaut ("Ã") would have every such line folded for an anchor
+    // with an "a". Any other line is left to its fold.
+    if (Encoding::hasUtf8Bom(line)) return true;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const auto* const end = p + line.size();
+    while (p < end) {
+#if defined(__SSE2__)
+        if (end - p >= 16) {
+            const auto mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+            if (mask == 0) {
+                p += 16;
+                continue;
+            }
+            p += __builtin_ctz(mask);
+        }
+#endif
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        char32_t c = 0;
+        switch (utf8Length(p, end)) {
+        case 2:
+            c = static_cast<char32_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            break;
+        case 3:
+            c = static_cast<char32_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+            break;
+        case 4:
+            return true;
+        default:
+            return true; // not UTF-8: read as Windows-1252
+        }
+        if (mayHelpSpell(a, c)) return true;
+    }
+    return false;
+}
+
 bool Query::matchesLine(QByteArrayView line) const {
     if (m_words.empty()) return false;
     // Folded into buffers kept between calls: a search folds millions of lines.
@@ -701,8 +744,8 @@ bool Query::forEachCandidateLine(QByteArrayView bytes,
         // A line with the first anchor's bytes is asked about the others; a line with
         // only a character that may spell part of it is folded once and looked at.
         const QByteArrayView line(data + start, end - start);
-        const bool may =
-            anchorAt < end ? mayHoldAll(line.data(), line.size()) : foldedHoldsAnchors(line);
+        const bool may = anchorAt < end ? mayHoldAll(line.data(), line.size())
+                                        : spellsAsRead(first, line) && foldedHoldsAnchors(line);
         if (may && !onLine(start, end - start)) return false;
         pos = end + 1;
         if (spellingAt >= anchorAt) spellingAt = -1; // it was looked for only up to the anchor

@@ -83,6 +83,7 @@ class Query {
     static qsizetype lineStart(const char* data, qsizetype floor, qsizetype at);
     static qsizetype lineEnd(const char* data, qsizetype at, qsizetype size);
     static bool mayHelpSpell(const Anchor& a, char32_t c);
+    static bool spellsAsRead(const Anchor& a, QByteArrayView line);
 
     std::vector<Word> m_words;
     std::vector<Anchor> m_anchors;

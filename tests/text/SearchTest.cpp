@@ -176,15 +176,36 @@ TEST(SearchLineBytes, MatchAsTheDecodedLine) {
         state = state * 1664525u + 1013904223u;
         return state >> 16;
     };
+    const char16_t* const typedAtRandom[] = {u"grüße", u"ue", u"ss", u"é", u"aeu", u"gra"};
+    QList<QByteArray> made;
     for (int n = 0; n < 3000; ++n) {
         QByteArray line;
         const unsigned length = next() % 12;
         for (unsigned i = 0; i < length; ++i)
             line += pieces[next() % std::size(pieces)];
-        for (const char16_t* typed : {u"grüße", u"ue", u"ss", u"é", u"aeu"}) {
+        made << line;
+        for (const char16_t* typed : typedAtRandom) {
             const search::Query query{QString::fromUtf16(typed)};
             EXPECT_EQ(query.matchesLine(line), query.matches(Encoding::decodeText(line)))
                 << QString::fromUtf16(typed).toStdString() << " in " << line.toHex(' ').data();
+        }
+    }
+    // The same lines as a file: the prefilter passes every line that matches.
+    const QByteArray file = made.join('\n');
+    for (const char16_t* typed : typedAtRandom) {
+        const search::Query query{QString::fromUtf16(typed)};
+        QList<qsizetype> passed;
+        query.forEachCandidateLine(file, [&](qsizetype start, qsizetype) {
+            passed << start;
+            return true;
+        });
+        qsizetype start = 0;
+        for (const QByteArray& line : made) {
+            if (query.matchesLine(line)) {
+                EXPECT_TRUE(passed.contains(start))
+                    << QString::fromUtf16(typed).toStdString() << " in " << line.toHex(' ').data();
+            }
+            start += line.size() + 1;
         }
     }
 }

@@ -70,8 +70,8 @@ void appendShownUtf8(QByteArrayView line, std::string& out) {
     const auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
     const QByteArrayView kept(data + lo, hi - lo);
     bool plain = kept.isEmpty() || (!high(kept.front()) && !high(kept.back()));
-    const bool ascii = plain && std::none_of(kept.begin(), kept.end(), high);
-    const bool utf8 = plain && !ascii && Encoding::isValidUtf8(line);
+    // ASCII is UTF-8 too: taken as it is.
+    const bool utf8 = plain && Encoding::isValidUtf8(line);
     if (utf8) {
         // No line or paragraph separator (E2 80 A8, E2 80 A9) inside.
         const char* const stop = kept.data() + kept.size();
@@ -85,7 +85,7 @@ void appendShownUtf8(QByteArrayView line, std::string& out) {
     if (!plain) {
         const QByteArray shown = shownLines(Encoding::decodeText(line)).toUtf8();
         out.append(shown.constData(), static_cast<size_t>(shown.size()));
-    } else if (ascii || utf8) {
+    } else if (utf8) {
         out.append(kept.data(), static_cast<size_t>(kept.size()));
     } else {
         const auto& table = windows1252Utf8();
