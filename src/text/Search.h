@@ -13,7 +13,8 @@
 //
 // For files of any size, a verse's bytes are first tested against a piece of one word
 // that every spelling of it holds as plain ASCII (the anchor); only lines with the
-// anchor, or with a character that may spell part of it, are decoded and folded.
+// anchor, or with a character that may spell part of it, are folded, and a text
+// file's line is folded straight from its bytes.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
