@@ -59,18 +59,12 @@ int answerWithoutWindow(const cli::Request& request, int argc, char* argv[]) {
     case cli::Action::Search: {
         const Paths paths = realPaths();
         SettingsStore store(paths.configFolder);
-        // Hits go out in blocks: a search may print millions of them.
-        QString pending;
-        const cli::SearchOutput found =
-            cli::searchVerses(request.words, request.file, paths.programFolder, paths.cacheFolder,
-                              store, [&pending](const QString& text) {
-                                  pending += text;
-                                  if (pending.size() >= 32768) {
-                                      print(stdout, pending);
-                                      pending.clear();
-                                  }
-                              });
-        print(stdout, pending);
+        const cli::SearchOutput found = cli::searchVerses(
+            request.words, request.file, paths.programFolder, paths.cacheFolder, store,
+            [](QByteArrayView text) {
+                std::fwrite(text.data(), 1, static_cast<size_t>(text.size()), stdout);
+            });
+        std::fflush(stdout);
         print(stderr, found.err);
         return found.exitCode;
     }

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Times "tavelin --suche" through a large text file beside `grep -c -i -F` for the
-# same word on the same file, in one hyperfine run (page cache warm for both). The
-# file is German text with umlauts, made in /tmp (or $BENCH_TMP) and removed after.
+# Times "tavelin --suche" through a large text file beside grep for the same word on
+# the same file, in one hyperfine run (page cache warm for all). Two peers: `grep -c -i
+# -F` (only counts the lines, the goal's peer) and `grep -i -F` printing every line
+# into a pipe, as tavelin prints its hits. The file is German text with umlauts, made
+# in /tmp (or $BENCH_TMP) and removed after.
 #   bench/search/run.sh BUILD_DIR [MiB of the file, default 1024]
 set -eu
 build=${1:?build folder}
@@ -32,18 +34,24 @@ PY
 
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_CACHE_HOME="$tmp/home/.cache"
 export LC_ALL=C.UTF-8
-cat "$tmp/big.txt" > /dev/null # warm the page cache for both sides
-for word in barmherzigkeit gnade; do
+cat "$tmp/big.txt" > /dev/null # warm the page cache for all sides
+# An umlaut word last: tavelin also finds its other spellings, grep only the one typed.
+for word in barmherzigkeit gnade grüße; do
     echo "== $word: $(grep -c -i -F "$word" "$tmp/big.txt") lines by grep," \
         "$("$program" --suche "$word" --datei "$tmp/big.txt" | grep -c -v '^%$') by tavelin"
-    hyperfine --warmup 1 --runs 5 -N --style basic \
+    hyperfine --warmup 1 --runs 5 -N --style none --export-json "$tmp/$word.json" \
         "grep -c -i -F $word $tmp/big.txt" \
+        "grep -i -F $word $tmp/big.txt" \
         "$program --suche $word --datei $tmp/big.txt" \
-        --output=pipe 2>&1 | grep -E 'Benchmark|Time|±|faster|slower|times'
+        --output=pipe > /dev/null
+    python3 - "$tmp/$word.json" <<'PY'
+import json, sys
+r = json.load(open(sys.argv[1]))["results"]
+count, printing, tavelin = (x["mean"] for x in r)
+spread = [x["stddev"] for x in r]
+print(f"grep -c -i -F {count:7.3f} s ± {spread[0]:.3f}")
+print(f"grep -i -F    {printing:7.3f} s ± {spread[1]:.3f}")
+print(f"tavelin       {tavelin:7.3f} s ± {spread[2]:.3f}"
+      f"   {tavelin / count:.2f}× grep -c, {tavelin / printing:.2f}× grep printing")
+PY
 done
-# An umlaut word: tavelin also finds its other spellings, grep only the one typed.
-echo "== grüße"
-hyperfine --warmup 1 --runs 5 -N --style basic \
-    "grep -c -i -F grüße $tmp/big.txt" \
-    "$program --suche grüße --datei $tmp/big.txt" \
-    --output=pipe 2>&1 | grep -E 'Benchmark|Time|±|faster|slower|times'

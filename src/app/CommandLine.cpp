@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 #include "app/Options.h"
@@ -274,7 +275,7 @@ VerseOutput verse(const std::optional<QString>& file, const QString& programFold
 
 SearchOutput searchVerses(const QStringList& words, const std::optional<QString>& file,
                           const QString& programFolder, const QString& cacheFolder,
-                          SettingsStore& store, const std::function<void(const QString&)>& out) {
+                          SettingsStore& store, const std::function<void(QByteArrayView)>& out) {
     const search::Query query(words.join(u' '));
     if (query.isEmpty())
         return SearchOutput{WrongUsage, Program + QStringLiteral(": --suche braucht ein Wort\n")};
@@ -288,12 +289,23 @@ SearchOutput searchVerses(const QStringList& words, const std::optional<QString>
 
     VerseIndexStore indexes(VerseIndexStore::folderIn(cacheFolder));
     qint64 hits = 0;
+    // The hits go out in large blocks of bytes: a search may print millions of them.
+    constexpr size_t Block = 1 << 18;
+    std::string pending;
+    pending.reserve(Block + 4096);
     SearchHooks hooks;
-    hooks.onHit = [&](const SearchHit& hit) {
-        out((hits++ > 0 ? QStringLiteral("%\n") : QString()) + hit.text + u'\n');
+    hooks.onHitUtf8 = [&](qint64, QByteArrayView text) {
+        if (hits++ > 0) pending += "%\n";
+        pending.append(text.data(), static_cast<size_t>(text.size()));
+        pending += '\n';
+        if (pending.size() >= Block) {
+            out(QByteArrayView(pending.data(), pending.size()));
+            pending.clear();
+        }
         return true;
     };
     const SearchEnd end = searchFile(path, verseKindOf(path), query, indexes, hooks);
+    if (!pending.empty()) out(QByteArrayView(pending.data(), pending.size()));
     if (end == SearchEnd::Unreadable) return failed(QStringLiteral("kann nicht gelesen werden"));
     if (end == SearchEnd::Vanished)
         return failed(QStringLiteral("wurde während der Suche entfernt oder gekürzt"));

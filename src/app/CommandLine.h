@@ -2,6 +2,7 @@
 // The command line: what a start asks for, the texts of --help and --version, and
 // --vers, one verse drawn as the QuickTipp reading draws it, printed as plain text.
 // None of it needs a window or the desktop.
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -65,14 +66,14 @@ VerseOutput verse(const std::optional<QString>& file, const QString& programFold
 
 // --suche: every verse of the file that holds all the words, as plain text, one after
 // the other with a line of "%" between, as fortune separates its entries. `out` is
-// given the text piece by piece, as the hits are found. The file is chosen as for
-// --vers. Exit code 1 also when nothing was found.
+// given the text in UTF-8 piece by piece, as the hits are found. The file is chosen as
+// for --vers. Exit code 1 also when nothing was found.
 struct SearchOutput {
     int exitCode = Done;
     QString err;
 };
 SearchOutput searchVerses(const QStringList& words, const std::optional<QString>& file,
                           const QString& programFolder, const QString& cacheFolder,
-                          SettingsStore& store, const std::function<void(const QString&)>& out);
+                          SettingsStore& store, const std::function<void(QByteArrayView)>& out);
 
 } // namespace cli

@@ -7,10 +7,15 @@
 #include <cstring>
 #include <initializer_list>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Verse files run to 100 MB and are checked before every read, so the check skips
 // ASCII sixteen bytes at a time and only walks multi-byte sequences byte by byte.
+#if !defined(__SSE2__)
 constexpr std::uint64_t highBits = 0x8080808080808080ULL;
 
 std::uint64_t load64(const unsigned char* p) {
@@ -18,6 +23,7 @@ std::uint64_t load64(const unsigned char* p) {
     std::memcpy(&v, p, sizeof v);
     return v;
 }
+#endif
 
 // The ranges of the Unicode standard's table of well-formed UTF-8: they shut out
 // overlong forms (C0, C1, E0 80..9F, F0 80..8F), surrogates (ED A0..BF) and
@@ -135,9 +141,23 @@ bool isValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* const end = p + bytes.size();
     while (p < end) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time, on to the next byte of a multi-byte sequence: in
+        // German text one comes every few words.
+        if (end - p >= 16) {
+            const auto mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+            if (mask == 0) {
+                p += 16;
+                continue;
+            }
+            p += __builtin_ctz(mask);
+        }
+#else
         while (end - p >= 16 && ((load64(p) | load64(p + 8)) & highBits) == 0)
             p += 16;
         if (p == end) break;
+#endif
         if (*p < 0x80) {
             ++p;
             continue;

@@ -131,6 +131,211 @@ inline char lowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
+void appendUtf8(QStringView text, std::string& out) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[++i].unicode());
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+// The expanded fold as UTF-8: of every character of the Basic Multilingual Plane, and
+// of every Windows-1252 byte from 0x80 as the file's decoder reads it. A line's bytes
+// are folded with it straight into bytes, with no string made of the line.
+class ByteFoldTable {
+  public:
+    ByteFoldTable() : m_start(0x10000 + 1) {
+        const FoldTable& table = foldTable();
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            m_start[c] = static_cast<std::uint32_t>(m_pool.size());
+            appendUtf8(table.of(static_cast<char16_t>(c)), m_pool);
+        }
+        m_start[0x10000] = static_cast<std::uint32_t>(m_pool.size());
+        for (char32_t c = 0; c < 0x10000; ++c)
+            m_longest = std::max<size_t>(m_longest, m_start[c + 1] - m_start[c]);
+        for (int b = 0; b < 128; ++b) {
+            const char byte = static_cast<char>(0x80 + b);
+            // Whatever the decoder makes of the byte alone, it makes of it in a line:
+            // the code page has one character per byte and no state.
+            for (QChar q : Encoding::fromWindows1252(QByteArrayView(&byte, 1)))
+                appendUtf8(table.of(q.unicode()), m_windows1252[b]);
+            m_longest = std::max(m_longest, m_windows1252[b].size());
+        }
+    }
+    std::string_view of(char32_t c) const {
+        const std::uint32_t from = m_start[c];
+        return std::string_view(m_pool.data() + from, m_start[c + 1u] - from);
+    }
+    const std::string& ofWindows1252(unsigned char b) const { return m_windows1252[b - 0x80]; }
+    // The most bytes any one character folds to.
+    size_t longest() const { return m_longest; }
+
+  private:
+    size_t m_longest = 4;
+    std::vector<std::uint32_t> m_start;
+    std::string m_pool;
+    std::array<std::string, 128> m_windows1252;
+};
+
+const ByteFoldTable& byteFoldTable() {
+    static const ByteFoldTable table;
+    return table;
+}
+
+// The length of the well-formed UTF-8 sequence at p (the ranges of the Unicode
+// standard's table, as the file's decoder takes them), or 0.
+inline int utf8Length(const unsigned char* p, const unsigned char* end) {
+    const unsigned char lead = *p;
+    const auto avail = end - p;
+    const auto cont = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    if (lead >= 0xC2 && lead <= 0xDF) return avail >= 2 && cont(p[1]) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (avail < 3) return 0;
+        const unsigned char lo = lead == 0xE0 ? 0xA0 : 0x80;
+        const unsigned char hi = lead == 0xED ? 0x9F : 0xBF;
+        return p[1] >= lo && p[1] <= hi && cont(p[2]) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (avail < 4) return 0;
+        const unsigned char lo = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char hi = lead == 0xF4 ? 0x8F : 0xBF;
+        return p[1] >= lo && p[1] <= hi && cont(p[2]) && cont(p[3]) ? 4 : 0;
+    }
+    return 0;
+}
+
+// The expanded fold of the bytes of a line that is not UTF-8, read as Windows-1252.
+void foldWindows1252(QByteArrayView line, std::string& out) {
+    const ByteFoldTable& table = byteFoldTable();
+    out.clear();
+    for (const char c : line) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            out += lowerAscii(c);
+        else
+            out += table.ofWindows1252(b);
+    }
+}
+
+// The expanded fold of a text file's line into `out` as UTF-8, read as UTF-8 when it
+// is well-formed, else as Windows-1252 (as Encoding::decodeText reads it). False for a
+// line that begins with a byte-order mark, which the decoder drops.
+bool foldLineBytes(QByteArrayView line, std::string& out) {
+    if (Encoding::hasUtf8Bom(line)) {
+        out.clear();
+        return false;
+    }
+    const ByteFoldTable& table = byteFoldTable();
+    const auto* const begin = reinterpret_cast<const unsigned char*>(line.data());
+    const auto* const end = begin + line.size();
+    // Room for the rest of the bytes one for one and the longest fold of a character:
+    // checked again only after a character that may fold longer than itself.
+    out.resize(static_cast<size_t>(line.size()) + table.longest());
+    char* o = out.data();
+    const unsigned char* p = begin;
+    while (p < end) {
+#if defined(__SSE2__)
+        // Runs of ASCII, most of any text, are made lower case sixteen bytes at a time.
+        while (end - p >= 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(v)) break;
+            const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('A' - 1)),
+                                                _mm_cmplt_epi8(v, _mm_set1_epi8('Z' + 1)));
+            v = _mm_add_epi8(v, _mm_and_si128(upper, _mm_set1_epi8(0x20)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            p += 16;
+            o += 16;
+        }
+        if (p == end) break;
+#endif
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *o++ = lowerAscii(static_cast<char>(b));
+            ++p;
+            continue;
+        }
+        const int length = utf8Length(p, end);
+        std::string_view folded;
+        switch (length) {
+        case 2:
+            folded = table.of(static_cast<char32_t>(((b & 0x1F) << 6) | (p[1] & 0x3F)));
+            break;
+        case 3:
+            folded = table.of(
+                static_cast<char32_t>(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F)));
+            break;
+        case 4: // beyond the plane: no fold, as the string's surrogates have none
+            folded = std::string_view(reinterpret_cast<const char*>(p), 4);
+            break;
+        default: // not UTF-8: the whole line is Windows-1252
+            foldWindows1252(line, out);
+            return true;
+        }
+        p += length;
+        const auto used = static_cast<size_t>(o - out.data());
+        const size_t room = used + folded.size() + static_cast<size_t>(end - p) + table.longest();
+        if (room > out.size()) {
+            out.resize(room * 2);
+            o = out.data() + used;
+        }
+        std::memcpy(o, folded.data(), folded.size());
+        o += folded.size();
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
+    return true;
+}
+
+// Whether `text` holds `word` (lower-case ASCII) in ASCII letters of any case.
+bool holdsAsciiAnyCase(QByteArrayView text, const std::string& word) {
+    const auto k = static_cast<qsizetype>(word.size());
+    const char first = word[0];
+    for (qsizetype i = 0; i + k <= text.size(); ++i) {
+        if (lowerAscii(text[i]) != first) continue;
+        qsizetype j = 1;
+        while (j < k && lowerAscii(text[i + j]) == word[static_cast<size_t>(j)])
+            ++j;
+        if (j == k) return true;
+    }
+    return false;
+}
+
+// The contracted form of an expanded form in UTF-8: the vowels and "e" are ASCII, and
+// no byte of a longer character is one.
+void contractBytes(const std::string& expanded, std::string& out) {
+    out.resize(expanded.size());
+    char* o = out.data();
+    bool afterVowel = false;
+    for (const char c : expanded) {
+        if (afterVowel && c == 'e') {
+            afterVowel = false;
+            continue;
+        }
+        afterVowel = c == 'a' || c == 'o' || c == 'u';
+        *o++ = c;
+    }
+    out.resize(static_cast<size_t>(o - out.data()));
+}
+
+inline bool holds(const std::string& text, const std::string& word) {
+    // A short line and a short word: the plain find, with no tables set up per call.
+    return std::string_view(text).find(word) != std::string_view::npos;
+}
+
 // How common a letter is in German and English text; an anchor of rarer letters
 // lets fewer lines through.
 int commonness(char c) {
@@ -202,13 +407,11 @@ Query::Query(QStringView typed) {
         w.expanded = expandedFold(word);
         w.contracted = contract(w.expanded);
         word.clear();
-        w.ascii = true;
-        for (QChar c : w.expanded)
-            if (c.unicode() >= 0x80) w.ascii = false;
-        if (w.ascii) {
-            w.expandedBytes = w.expanded.toStdString();
-            w.contractedBytes = w.contracted.toStdString();
-        }
+        m_wellFormed = m_wellFormed && w.expanded.isValidUtf16() && w.contracted.isValidUtf16();
+        appendUtf8(w.expanded, w.expandedBytes);
+        appendUtf8(w.contracted, w.contractedBytes);
+        m_asciiWords = m_asciiWords && std::all_of(w.expandedBytes.begin(), w.expandedBytes.end(),
+                                                   [](char c) { return c >= 0; });
         // A word of nothing but marks or soft hyphens folds to nothing and holds nothing.
         if (!w.expanded.isEmpty()) m_words.push_back(std::move(w));
     };
@@ -304,36 +507,83 @@ bool Query::matches(QStringView text) const {
 
 bool Query::mayMatch(QByteArrayView bytes) const {
     if (m_words.empty()) return false;
-    return nextCandidate(bytes.data(), 0, bytes.size()) < bytes.size() &&
-           mayHoldAll(bytes.data(), bytes.size());
+    static const Anchor none;
+    const Anchor& first = m_anchors.empty() ? none : m_anchors.front();
+    if (nextAnchor(first, bytes.data(), 0, bytes.size()) < bytes.size())
+        return mayHoldAll(bytes.data(), bytes.size());
+    return nextSpelling(first, bytes.data(), 0, bytes.size()) < bytes.size() &&
+           foldedHoldsAnchors(bytes);
+}
+
+bool Query::foldedHoldsAnchors(QByteArrayView bytes) const {
+    thread_local std::string folded;
+    if (!foldLineBytes(bytes, folded)) return true; // a byte-order mark: let the decoder say
+    for (const Anchor& a : m_anchors)
+        if (std::string_view(folded).find(std::string_view(
+                a.text.constData(), static_cast<size_t>(a.text.size()))) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+bool Query::spellsAsRead(const Anchor& a, QByteArrayView line) {
+    // A line of well-formed UTF-8 is never read as Windows-1252, whose reading of the
+    // lead byte of every umlaut ("Ã") would have every such line folded for an anchor
+    // with an "a". Any other line is left to its fold.
+    if (Encoding::hasUtf8Bom(line)) return true;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const auto* const end = p + line.size();
+    while (p < end) {
+#if defined(__SSE2__)
+        if (end - p >= 16) {
+            const auto mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+            if (mask == 0) {
+                p += 16;
+                continue;
+            }
+            p += __builtin_ctz(mask);
+        }
+#endif
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        char32_t c = 0;
+        switch (utf8Length(p, end)) {
+        case 2:
+            c = static_cast<char32_t>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            break;
+        case 3:
+            c = static_cast<char32_t>(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+            break;
+        case 4:
+            return true;
+        default:
+            return true; // not UTF-8: read as Windows-1252
+        }
+        if (mayHelpSpell(a, c)) return true;
+    }
+    return false;
 }
 
 bool Query::matchesLine(QByteArrayView line) const {
     if (m_words.empty()) return false;
-    for (char c : line)
-        if (static_cast<unsigned char>(c) >= 0x80) return matches(Encoding::decodeText(line));
-    // Plain ASCII: folding is lower case, and the contraction of "ae", "oe", "ue".
+    // Folded into buffers kept between calls: a search folds millions of lines.
     thread_local std::string expanded;
     thread_local std::string contracted;
-    expanded.assign(static_cast<size_t>(line.size()), '\0');
-    contracted.clear();
-    bool afterVowel = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char c = lowerAscii(line[i]);
-        expanded[static_cast<size_t>(i)] = c;
-        if (afterVowel && c == 'e') {
-            afterVowel = false;
-            continue;
-        }
-        afterVowel = c == 'a' || c == 'o' || c == 'u';
-        contracted += c;
-    }
-    for (const Word& w : m_words) {
-        if (!w.ascii) return false;
-        if (contracted.find(w.contractedBytes) == std::string::npos &&
-            expanded.find(w.expandedBytes) == std::string::npos)
+    // Words found as typed, in ASCII of any case, are in the folded text too: in either
+    // reading those bytes are those letters. Most hits of a plain word end here.
+    if (m_asciiWords && !Encoding::hasUtf8Bom(line) &&
+        std::all_of(m_words.begin(), m_words.end(),
+                    [&](const Word& w) { return holdsAsciiAnyCase(line, w.expandedBytes); }))
+        return true;
+    if (!m_wellFormed || !foldLineBytes(line, expanded)) return matches(Encoding::decodeText(line));
+    contractBytes(expanded, contracted);
+    for (const Word& w : m_words)
+        if (!holds(contracted, w.contractedBytes) && !holds(expanded, w.expandedBytes))
             return false;
-    }
     return true;
 }
 
@@ -352,78 +602,6 @@ bool Query::mayHelpSpell(const Anchor& a, char32_t c) {
         known = helps ? 2 : 1;
     }
     return known == 2;
-}
-
-bool Query::windowHoldsAnchor(const Anchor& a, const char* data, qsizetype floor, qsizetype at,
-                              qsizetype size) {
-    // The anchor's other letters lie within a few bytes each side (a letter takes at
-    // most four bytes); the line ends bound them too.
-    const qsizetype radius = 4 * a.text.size() + 8;
-    qsizetype lo = std::max(floor, at - radius);
-    qsizetype hi = std::min(size, at + 4 + radius);
-    for (qsizetype i = at; i > lo; --i)
-        if (data[i - 1] == '\n' || data[i - 1] == '\r') {
-            lo = i;
-            break;
-        }
-    for (qsizetype i = at; i < hi; ++i)
-        if (data[i] == '\n' || data[i] == '\r') {
-            hi = i;
-            break;
-        }
-    const FoldTable& table = foldTable();
-    const auto& cp1252 = windows1252();
-    // The window's folded letters, on the stack: this runs for many characters of a
-    // large file. A letter folds to at most a few.
-    constexpr qsizetype Room = 1024;
-    char16_t folded[Room];
-    const auto holdsAnchor = [&](qsizetype n) {
-        const qsizetype k = a.text.size();
-        for (qsizetype p = 0; p + k <= n; ++p) {
-            qsizetype j = 0;
-            while (j < k && folded[p + j] == static_cast<char16_t>(a.text[j]))
-                ++j;
-            if (j == k) return true;
-        }
-        return false;
-    };
-    // Read as UTF-8 where the bytes are, and once more as Windows-1252.
-    for (const bool utf8 : {true, false}) {
-        qsizetype n = 0;
-        for (qsizetype i = lo; i < hi;) {
-            const auto b0 = static_cast<unsigned char>(data[i]);
-            char32_t c = b0;
-            qsizetype length = 1;
-            if (b0 >= 0x80) {
-                c = cp1252[b0 - 0x80];
-                if (utf8 && b0 >= 0xC2 && b0 <= 0xEF) {
-                    const qsizetype len = b0 >= 0xE0 ? 3 : 2;
-                    char32_t u = b0 & (len == 3 ? 0x0F : 0x1F);
-                    bool valid = i + len <= hi;
-                    for (qsizetype j = 1; valid && j < len; ++j) {
-                        const auto b = static_cast<unsigned char>(data[i + j]);
-                        valid = (b & 0xC0) == 0x80;
-                        u = (u << 6) | (b & 0x3F);
-                    }
-                    if (valid) c = u, length = len;
-                } else if (utf8 && b0 >= 0xF0) {
-                    return true; // beyond the plane the table holds
-                }
-            }
-            i += length;
-            if (c < 0x80) {
-                folded[n++] = static_cast<char16_t>(lowerAscii(static_cast<char>(c)));
-            } else {
-                const QStringView f = table.of(static_cast<char16_t>(c));
-                if (f.isEmpty() || n + f.size() > Room) return true;
-                for (QChar q : f)
-                    folded[n++] = q.unicode();
-            }
-            if (n > Room - 8) return true;
-        }
-        if (holdsAnchor(n)) return true;
-    }
-    return false;
 }
 
 qsizetype Query::nextAnchor(const Anchor& a, const char* data, qsizetype from, qsizetype size) {
@@ -486,7 +664,10 @@ qsizetype Query::nextSpelling(const Anchor& a, const char* data, qsizetype from,
         // A line is decoded as UTF-8 or as Windows-1252 as a whole: a byte that may be
         // either is asked about as both.
         const auto spells = [&](char32_t ch) {
-            return mayHelpSpell(a, ch) && windowHoldsAnchor(a, data, from, i, size);
+            // What is known of a character is looked up here; only the first time
+            // it is worked out.
+            return ch < 0x10000 && !a.helps.empty() && a.helps[ch] != 0 ? a.helps[ch] == 2
+                                                                        : mayHelpSpell(a, ch);
         };
         if (spells(cp1252[b0 - 0x80])) return i;
         qsizetype length = 0;
@@ -515,26 +696,23 @@ qsizetype Query::nextSpelling(const Anchor& a, const char* data, qsizetype from,
     return size;
 }
 
-qsizetype Query::nextCandidate(const char* data, qsizetype from, qsizetype size) const {
-    static const Anchor none;
-    const Anchor& first = m_anchors.empty() ? none : m_anchors.front();
-    const qsizetype found = nextAnchor(first, data, from, size);
-    return std::min(found, nextSpelling(first, data, from, found));
-}
-
 bool Query::mayHoldAll(const char* line, qsizetype size) const {
+    // The anchors found as bytes need no more; one that may be spelt otherwise is
+    // looked for in the line's folded text, which then answers for all.
     for (size_t i = 1; i < m_anchors.size(); ++i) {
         const Anchor& a = m_anchors[i];
-        const qsizetype found = nextAnchor(a, line, 0, size);
-        if (found >= size && nextSpelling(a, line, 0, size) >= size) return false;
+        if (nextAnchor(a, line, 0, size) < size) continue;
+        if (nextSpelling(a, line, 0, size) >= size) return false;
+        return foldedHoldsAnchors(QByteArrayView(line, size));
     }
     return true;
 }
 
 qsizetype Query::lineStart(const char* data, qsizetype floor, qsizetype at) {
-    while (at > floor && data[at - 1] != '\n' && data[at - 1] != '\r')
-        --at;
-    return at;
+    const void* lf = ::memrchr(data + floor, '\n', static_cast<size_t>(at - floor));
+    const qsizetype after = lf ? static_cast<const char*>(lf) - data + 1 : floor;
+    const void* cr = ::memrchr(data + after, '\r', static_cast<size_t>(at - after));
+    return cr ? static_cast<const char*>(cr) - data + 1 : after;
 }
 
 qsizetype Query::lineEnd(const char* data, qsizetype at, qsizetype size) {
@@ -563,7 +741,12 @@ bool Query::forEachCandidateLine(QByteArrayView bytes,
         if (hit >= size) return true;
         const qsizetype start = lineStart(data, pos, hit);
         const qsizetype end = lineEnd(data, hit, size);
-        if (mayHoldAll(data + start, end - start) && !onLine(start, end - start)) return false;
+        // A line with the first anchor's bytes is asked about the others; a line with
+        // only a character that may spell part of it is folded once and looked at.
+        const QByteArrayView line(data + start, end - start);
+        const bool may = anchorAt < end ? mayHoldAll(line.data(), line.size())
+                                        : spellsAsRead(first, line) && foldedHoldsAnchors(line);
+        if (may && !onLine(start, end - start)) return false;
         pos = end + 1;
         if (spellingAt >= anchorAt) spellingAt = -1; // it was looked for only up to the anchor
     }

@@ -13,7 +13,8 @@
 //
 // For files of any size, a verse's bytes are first tested against a piece of one word
 // that every spelling of it holds as plain ASCII (the anchor); only lines with the
-// anchor, or with a character that may spell part of it, are decoded and folded.
+// anchor, or with a character that may spell part of it, are folded, and a text
+// file's line is folded straight from its bytes.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -45,7 +46,7 @@ class Query {
     bool matches(QStringView text) const;
 
     // The same for a line's bytes, decoded as a text file's line is (UTF-8 when valid,
-    // else Windows-1252); a line of plain ASCII is matched without decoding.
+    // else Windows-1252): folded straight from the bytes, without a string per line.
     bool matchesLine(QByteArrayView line) const;
 
     // The bytes of a verse or line (UTF-8 or Windows-1252): false only when its text
@@ -65,8 +66,7 @@ class Query {
     struct Word {
         QString expanded;
         QString contracted;
-        bool ascii = false; // both forms are ASCII, kept as bytes too
-        std::string expandedBytes;
+        std::string expandedBytes; // the two forms in UTF-8
         std::string contractedBytes;
     };
     // A piece that every spelling of a word holds. The first is looked for in the
@@ -76,19 +76,22 @@ class Query {
         // Per BMP character: 0 not yet known, 1 it cannot be part of it, 2 it may.
         mutable std::vector<std::uint8_t> helps;
     };
-    qsizetype nextCandidate(const char* data, qsizetype from, qsizetype size) const;
     bool mayHoldAll(const char* line, qsizetype size) const;
+    bool foldedHoldsAnchors(QByteArrayView bytes) const;
     static qsizetype nextAnchor(const Anchor& a, const char* data, qsizetype from, qsizetype size);
     static qsizetype nextSpelling(const Anchor& a, const char* data, qsizetype from,
                                   qsizetype size);
     static qsizetype lineStart(const char* data, qsizetype floor, qsizetype at);
     static qsizetype lineEnd(const char* data, qsizetype at, qsizetype size);
     static bool mayHelpSpell(const Anchor& a, char32_t c);
-    static bool windowHoldsAnchor(const Anchor& a, const char* data, qsizetype floor, qsizetype at,
-                                  qsizetype size);
+    static bool spellsAsRead(const Anchor& a, QByteArrayView line);
 
     std::vector<Word> m_words;
     std::vector<Anchor> m_anchors;
+    // The words are well-formed UTF-16, so a piece of UTF-8 holds a word's bytes
+    // exactly when the decoded text holds the word.
+    bool m_wellFormed = true;
+    bool m_asciiWords = true; // every expanded form is ASCII
 };
 
 } // namespace search

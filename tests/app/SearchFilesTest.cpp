@@ -96,6 +96,75 @@ TEST(SearchFile, EveryKindWithAndWithoutItsIndex) {
     }
 }
 
+// The hits of a search handed over as bytes are the hits' texts in UTF-8, whatever a
+// line's encoding and the blanks and separators at its ends.
+TEST(SearchFile, HitsAsBytesAreTheirTextsInUtf8) {
+    const struct {
+        const char* file;
+        QByteArray bytes;
+    } files[] = {
+        {"a.txt", "Gnade sei mit euch\r\n"
+                  "  Gnade \t\n"
+                  "\xC2\xA0Gnade und Gr\xC3\xBC\xC3\x9F"
+                  "e\xC2\xA0\n"
+                  "Gnade\xE2\x80\xA8"
+                  "Friede\n"
+                  "\xA0Gnade f\xFCr alle\xA0\n"
+                  "Gnade f\xFCr \x80 alle\x85\n"
+                  "\xEF\xBB\xBFGnade mit Marke\n"
+                  "Gnade \xF0\x9F\x98\x80\n"
+                  "Gna\xC2\xAD"
+                  "de\n"
+                  "nichts\n"},
+        {"f", "Gnade eins\n%\nnichts\n%\n Gr\xC3\xBC\xC3\x9F"
+              "e und Gnade \n"},
+    };
+    for (const auto& f : files) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(f.file));
+        write(path, f.bytes);
+        VerseIndexStore indexes(QString{});
+        const search::Query query(u"gnade");
+        QList<QPair<qint64, QByteArray>> asText;
+        SearchHooks hooks;
+        hooks.onHit = [&](const SearchHit& hit) {
+            asText.append({hit.number, hit.text.toUtf8()});
+            return true;
+        };
+        EXPECT_EQ(searchFile(path, verseKindOf(path), query, indexes, hooks), SearchEnd::Done);
+        QList<QPair<qint64, QByteArray>> asBytes;
+        hooks.onHitUtf8 = [&](qint64 number, QByteArrayView text) {
+            asBytes.append({number, text.toByteArray()});
+            return true;
+        };
+        EXPECT_EQ(searchFile(path, verseKindOf(path), query, indexes, hooks), SearchEnd::Done);
+        EXPECT_EQ(asBytes, asText) << f.file;
+        EXPECT_EQ(asText.size(), QByteArrayView(f.file) == "f" ? 2 : 9) << f.file;
+    }
+}
+
+// Hits past those listed are counted, their lines not decoded.
+TEST(SearchFile, HitsOnlyCountedComeWithoutText) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("z.txt"));
+    write(path, "Gnade eins\nnichts\nGNADE zwei\r\nGn\xC3\xA4"
+                "de drei\n");
+    VerseIndexStore indexes(QString{});
+    QList<qint64> numbers;
+    QStringList texts;
+    SearchHooks hooks;
+    hooks.onHit = [&](const SearchHit& hit) {
+        numbers << hit.number;
+        texts << hit.text;
+        return true;
+    };
+    hooks.textWanted = [&] { return numbers.isEmpty(); };
+    EXPECT_EQ(searchFile(path, VerseKind::Text, search::Query(u"gnade"), indexes, hooks),
+              SearchEnd::Done);
+    EXPECT_EQ(numbers, (QList<qint64>{0, 18, 30}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Gnade eins"), QString(), QString()}));
+}
+
 qint64 peakResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;

@@ -223,6 +223,18 @@ TEST(Search, PrintsEveryHitSeparatedAsFortuneDoes) {
                     QStringLiteral("--datei=") + file});
     EXPECT_EQ(run.out, QStringLiteral("Viele Grüße aus Rom\n"));
 
+    // A file in Windows-1252 is printed in UTF-8.
+    const QString cp1252 = home.path() + QStringLiteral("/w.txt");
+    QFile w(cp1252);
+    ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+    w.write("M\xFC"
+            "de Gr\xFC\xDF"
+            "e \x80\xA0\n");
+    w.close();
+    run = home.run(
+        {QStringLiteral("--suche"), QStringLiteral("GRUSSE"), QStringLiteral("--datei"), cp1252});
+    EXPECT_EQ(run.out, QStringLiteral("Müde Grüße €\n"));
+
     // Regex characters are taken as they are.
     run = home.run(
         {QStringLiteral("--suche"), QStringLiteral("H.rte"), QStringLiteral("--datei"), file});

@@ -3,7 +3,9 @@
 #include "text/Search.h"
 
 #include <QStringList>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include "text/Encoding.h"
 
@@ -108,6 +110,104 @@ TEST(SearchLines, CandidatesHoldEveryHit) {
         (QStringList{QStringLiteral("Liebe GRÜßE aus Rom"), QStringLiteral("Gruesse zum Schluss"),
                      QStringLiteral("Müde und Grüße"), QStringLiteral("letzte gruesse")}));
     EXPECT_LE(candidates, 5); // the first and the third line never come near
+}
+
+// A text file's line is folded straight from its bytes: it must match exactly as its
+// decoded text does, in either encoding and for bytes of any kind.
+TEST(SearchLineBytes, MatchAsTheDecodedLine) {
+    const char16_t* const queries[] = {u"grüße", u"Gruesse", u"fur", u"ae", u"cafe",
+                                       u"e",     u"Straße",  u"a ß", u"er", u"é",
+                                       u"😀",     u"gnade",   u"�",   u"oe"};
+    const QByteArray lines[] = {
+        "GRUESSE aus Rom",
+        "Liebe Gr\xC3\xBC\xC3\x9F"
+        "e", // UTF-8
+        "M\xFC"
+        "de Gr\xFC\xDF"
+        "e", // Windows-1252
+        "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+        "e",                // a byte-order mark, dropped
+        "\xEF\xBB\xBF\xFC", // a mark before what is no UTF-8
+        "Gr\xC3\xBC\xEF\xBB\xBF\xC3\x9F"
+        "e",                            // a mark inside stays (and folds away)
+        "Caf\xC3\xA9 und Cafe\xCC\x81", // precomposed and decomposed
+        "Caf\xE9",
+        "gro\xE1\xBA\x9E"
+        "E", // capital sharp s
+        "Gna\xC2\xAD"
+        "de, Gna\xAD"
+        "de", // soft hyphen in UTF-8, then not UTF-8
+        "Gna\xC2\xAD"
+        "de",
+        "\xF0\x9F\x98\x80 Freude",
+        "\xC0\x80 overlong",
+        "\xED\xA0\x80 surrogate",
+        "\xF5\x80\x80\x80 above",
+        "cut short \xC3",
+        "\x81\x8D\x8F\x90\x9D und \x80\x85\x9F",
+        "Ma\xC3\x9F und Masse, \xC3\x84rger",
+        QByteArray("Gnade\0Null", 11),
+        "",
+        "\xE2\x80\xA8 Gnade \xC2\xA0",
+        "Fe\xC3\xBC"
+        "er",
+    };
+    for (const char16_t* typed : queries) {
+        const search::Query query{QString::fromUtf16(typed)};
+        for (const QByteArray& line : lines) {
+            const QString text = Encoding::decodeText(line);
+            EXPECT_EQ(query.matchesLine(line), query.matches(text))
+                << QString::fromUtf16(typed).toStdString() << " in " << line.toHex(' ').data();
+        }
+    }
+    // Lines made of such pieces at random, the same seed each run.
+    const QByteArray pieces[] = {"a",        "e",
+                                 "u",        "o",
+                                 "s",        "G",
+                                 " ",        "\xC3\xBC",
+                                 "\xC3\x9F", "\xFC",
+                                 "\xDF",     "\xC3",
+                                 "\xE9",     "\xEF\xBB\xBF",
+                                 "r",        "\xC3\x84",
+                                 "\xCC\x88", "\xE1\xBA\x9E",
+                                 "\x9F",     "E"};
+    std::uint32_t state = 12345;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 16;
+    };
+    const char16_t* const typedAtRandom[] = {u"grüße", u"ue", u"ss", u"é", u"aeu", u"gra"};
+    QList<QByteArray> made;
+    for (int n = 0; n < 3000; ++n) {
+        QByteArray line;
+        const unsigned length = next() % 12;
+        for (unsigned i = 0; i < length; ++i)
+            line += pieces[next() % std::size(pieces)];
+        made << line;
+        for (const char16_t* typed : typedAtRandom) {
+            const search::Query query{QString::fromUtf16(typed)};
+            EXPECT_EQ(query.matchesLine(line), query.matches(Encoding::decodeText(line)))
+                << QString::fromUtf16(typed).toStdString() << " in " << line.toHex(' ').data();
+        }
+    }
+    // The same lines as a file: the prefilter passes every line that matches.
+    const QByteArray file = made.join('\n');
+    for (const char16_t* typed : typedAtRandom) {
+        const search::Query query{QString::fromUtf16(typed)};
+        QList<qsizetype> passed;
+        query.forEachCandidateLine(file, [&](qsizetype start, qsizetype) {
+            passed << start;
+            return true;
+        });
+        qsizetype start = 0;
+        for (const QByteArray& line : made) {
+            if (query.matchesLine(line)) {
+                EXPECT_TRUE(passed.contains(start))
+                    << QString::fromUtf16(typed).toStdString() << " in " << line.toHex(' ').data();
+            }
+            start += line.size() + 1;
+        }
+    }
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QTextDocument>
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 
 #include "app/verses/QuickTippDraws.h"
@@ -34,6 +36,76 @@ QString shownLines(QString text) {
     return text.trimmed();
 }
 
+// Each Windows-1252 byte from 0x80 in UTF-8, as the file's decoder reads it alone and
+// in a line alike (one character per byte, no state).
+const std::array<QByteArray, 128>& windows1252Utf8() {
+    static const std::array<QByteArray, 128> table = [] {
+        std::array<QByteArray, 128> t;
+        for (int b = 0; b < 128; ++b) {
+            const char byte = static_cast<char>(0x80 + b);
+            t[static_cast<size_t>(b)] =
+                Encoding::fromWindows1252(QByteArrayView(&byte, 1)).toUtf8();
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool isAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// shownLines(Encoding::decodeText(line)) in UTF-8, appended to `out`. Nearly every
+// line, UTF-8 or Windows-1252, ends in ASCII each side once trimmed and has no Unicode
+// line separator: its bytes are taken as they are, or each byte from the code page's
+// table. Any other line goes through the string.
+void appendShownUtf8(QByteArrayView line, std::string& out) {
+    const char* data = line.data();
+    qsizetype lo = 0;
+    qsizetype hi = line.size();
+    while (lo < hi && isAsciiSpace(data[lo]))
+        ++lo;
+    while (hi > lo && isAsciiSpace(data[hi - 1]))
+        --hi;
+    const auto high = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    const QByteArrayView kept(data + lo, hi - lo);
+    bool plain = kept.isEmpty() || (!high(kept.front()) && !high(kept.back()));
+    // ASCII is UTF-8 too: taken as it is.
+    const bool utf8 = plain && Encoding::isValidUtf8(line);
+    if (utf8) {
+        // No line or paragraph separator (E2 80 A8, E2 80 A9) inside.
+        const char* const stop = kept.data() + kept.size();
+        for (const char* p = kept.data(); plain;) {
+            p = static_cast<const char*>(std::memchr(p, '\xE2', static_cast<size_t>(stop - p)));
+            if (!p) break;
+            plain = !(stop - p >= 3 && p[1] == '\x80' && (p[2] == '\xA8' || p[2] == '\xA9'));
+            ++p;
+        }
+    }
+    if (!plain) {
+        const QByteArray shown = shownLines(Encoding::decodeText(line)).toUtf8();
+        out.append(shown.constData(), static_cast<size_t>(shown.size()));
+    } else if (utf8) {
+        out.append(kept.data(), static_cast<size_t>(kept.size()));
+    } else {
+        const auto& table = windows1252Utf8();
+        for (char c : kept) {
+            if (!high(c)) {
+                out += c;
+            } else {
+                const QByteArray& u = table[static_cast<unsigned char>(c) - 0x80];
+                out.append(u.constData(), static_cast<size_t>(u.size()));
+            }
+        }
+    }
+}
+
+// A hit to the hook that takes it.
+bool handOver(const SearchHooks& hooks, const SearchHit& hit) {
+    if (hooks.onHitUtf8) return hooks.onHitUtf8(hit.number, hit.text.toUtf8());
+    return hooks.onHit(hit);
+}
+
 QString rtfPlainText(QByteArrayView document) {
     QTextDocument doc;
     rtf::read(document, &doc);
@@ -55,6 +127,7 @@ SearchEnd searchText(const QString& path, const search::Query& query, const Sear
     QFile file(path);
     if (!openRegular(file)) return SearchEnd::Unreadable;
     QByteArray buffer(Piece, Qt::Uninitialized);
+    std::string shown;     // a hit's text in UTF-8, for onHitUtf8
     qsizetype carried = 0; // bytes of a line begun in the piece before
     qint64 offset = 0;     // the file offset of buffer[0]
     bool first = true;
@@ -85,18 +158,17 @@ SearchEnd searchText(const QString& path, const search::Query& query, const Sear
         const bool completed = query.forEachCandidateLine(
             QByteArrayView(data + from, cut - from), [&](qsizetype start, qsizetype length) {
                 const QByteArrayView bytes(data + from + start, length);
-                // A line of plain ASCII is matched as bytes; any other is decoded once.
-                const bool ascii =
-                    std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0; });
-                QString line;
-                if (ascii) {
-                    if (!query.matchesLine(bytes)) return true;
-                    line = QString::fromLatin1(bytes);
-                } else {
-                    line = Encoding::decodeText(bytes);
-                    if (!query.matches(line)) return true;
+                if (!query.matchesLine(bytes)) return true;
+                const qint64 number = offset + from + start;
+                if (hooks.onHitUtf8) {
+                    shown.clear();
+                    appendShownUtf8(bytes, shown);
+                    return hooks.onHitUtf8(number, QByteArrayView(shown.data(), shown.size()));
                 }
-                return hooks.onHit(SearchHit{offset + from + start, shownLines(line), line});
+                if (hooks.textWanted && !hooks.textWanted())
+                    return hooks.onHit(SearchHit{number, QString(), QString()});
+                const QString line = Encoding::decodeText(bytes);
+                return hooks.onHit(SearchHit{number, shownLines(line), line});
             });
         if (!completed) stopped = true;
         std::memmove(buffer.data(), buffer.constData() + cut, static_cast<size_t>(filled - cut));
@@ -163,7 +235,7 @@ SearchEnd searchSpans(const QString& path, VerseKind kind, const search::Query& 
     };
     const auto take = [&](qint64 start, const QString& text, const QString& entry) {
         if (!query.matches(text)) return true;
-        if (!hooks.onHit(SearchHit{start, shownLines(text), entry})) stopped = true;
+        if (!handOver(hooks, SearchHit{start, shownLines(text), entry})) stopped = true;
         return !stopped;
     };
 
@@ -248,7 +320,7 @@ SearchEnd searchList(const VerseList& verses, VerseKind kind, const search::Quer
     for (qsizetype i = 1; i <= verses.count(); ++i) {
         const QString entry = verses.at(i);
         const QString text = plainEntryText(entry, kind);
-        if (query.matches(text) && !hooks.onHit(SearchHit{i, text, entry}))
+        if (query.matches(text) && !handOver(hooks, SearchHit{i, text, entry}))
             return SearchEnd::Stopped;
         if (hooks.stillWanted && !hooks.stillWanted(i)) return SearchEnd::Stopped;
     }

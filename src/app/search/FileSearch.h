@@ -2,6 +2,7 @@
 // Searching the verses of a file for the words typed: over the entries read (full-list
 // mode), or through the whole file in pieces, whatever its size (QuickTipp mode and
 // the command line). Hits are handed over as they are found.
+#include <QByteArrayView>
 #include <QString>
 #include <functional>
 
@@ -20,6 +21,13 @@ struct SearchHit {
 struct SearchHooks {
     // Each hit in file order; false stops the search.
     std::function<bool(const SearchHit&)> onHit;
+    // Where set, every hit comes here instead, as its number and its text (as
+    // SearchHit::text) in UTF-8. A text file's hits are then never made into strings:
+    // for printing millions of them.
+    std::function<bool(qint64 number, QByteArrayView text)> onHitUtf8;
+    // Where set and false, a text file's hit comes to onHit with its number only, its
+    // line not decoded: for hits that are counted, not listed.
+    std::function<bool()> textWanted;
     // Now and then with the bytes (or entries) gone through; false cancels.
     std::function<bool(qint64 done)> stillWanted;
 };

@@ -210,6 +210,8 @@ void Suche::run(const QString& typed) {
         }
         return true;
     };
+    // Past the listed hits a large file's hits are only counted: none is decoded.
+    hooks.textWanted = [&] { return m_count < ListedHits; };
     hooks.stillWanted = [&](qint64) { return stillWanted(); };
     const SearchEnd end = m_fromList ? searchList(m_state.Verse, kind, query, hooks)
                                      : searchFile(m_state.Buch, kind, query, m_indexes, hooks);
