@@ -137,33 +137,29 @@ bool hasUtf8Bom(QByteArrayView bytes) {
            static_cast<unsigned char>(bytes[2]) == 0xBF;
 }
 
+const unsigned char* nextNonAscii(const unsigned char* p, const unsigned char* const end) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: in German text a multi-byte sequence comes every few words.
+    while (end - p >= 16) {
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+        if (mask != 0) return p + __builtin_ctz(mask);
+        p += 16;
+    }
+#else
+    while (end - p >= 16 && ((load64(p) | load64(p + 8)) & highBits) == 0)
+        p += 16;
+#endif
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
 bool isValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const unsigned char* const end = p + bytes.size();
-    while (p < end) {
-#if defined(__SSE2__)
-        // Sixteen bytes at a time, on to the next byte of a multi-byte sequence: in
-        // German text one comes every few words.
-        if (end - p >= 16) {
-            const auto mask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-            if (mask == 0) {
-                p += 16;
-                continue;
-            }
-            p += __builtin_ctz(mask);
-        }
-#else
-        while (end - p >= 16 && ((load64(p) | load64(p + 8)) & highBits) == 0)
-            p += 16;
-        if (p == end) break;
-#endif
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
+    while ((p = nextNonAscii(p, end)) < end)
         if (!validMultiByte(p, end, &p)) return false;
-    }
     return true;
 }
 

@@ -9,6 +9,8 @@
 namespace Encoding {
 bool hasUtf8Bom(QByteArrayView bytes);
 bool isValidUtf8(QByteArrayView bytes);
+// The first byte from p on that is not ASCII, or end.
+const unsigned char* nextNonAscii(const unsigned char* p, const unsigned char* end);
 // The length of `bytes` without a multi-byte sequence that the end cuts short, for a
 // sample taken from the start of a longer file.
 qsizetype completeUtf8Length(QByteArrayView bytes);

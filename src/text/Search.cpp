@@ -532,22 +532,7 @@ bool Query::spellsAsRead(const Anchor& a, QByteArrayView line) {
     if (Encoding::hasUtf8Bom(line)) return true;
     const auto* p = reinterpret_cast<const unsigned char*>(line.data());
     const auto* const end = p + line.size();
-    while (p < end) {
-#if defined(__SSE2__)
-        if (end - p >= 16) {
-            const auto mask = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-            if (mask == 0) {
-                p += 16;
-                continue;
-            }
-            p += __builtin_ctz(mask);
-        }
-#endif
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
+    while ((p = Encoding::nextNonAscii(p, end)) < end) {
         char32_t c = 0;
         switch (utf8Length(p, end)) {
         case 2:
