@@ -15,9 +15,11 @@
 #include <QIODevice>
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <future>
+#include <iterator>
 #include <memory>
 
 #include "text/Encoding.h"
@@ -268,6 +270,11 @@ class WorkText {
 // Where a file may be cut into pieces: a light tokenizer that knows comments, raw text
 // elements, preformatted text, tables and how many elements are left open.
 
+template <std::size_t N> bool isOneOf(QByteArrayView n, const char* const (&names)[N]) {
+    return std::any_of(std::begin(names), std::end(names),
+                       [n](const char* name) { return n == QByteArrayView(name); });
+}
+
 bool isBlockName(QByteArrayView n) {
     static const char* const Names[] = {
         "p",      "div",        "h1",      "h2",      "h3",       "h4",      "h5",     "h6",
@@ -275,18 +282,14 @@ bool isBlockName(QByteArrayView n) {
         "hr",     "center",     "address", "section", "article",  "aside",   "header", "footer",
         "nav",    "main",       "figure",  "form",    "fieldset", "details", "menu",   "dir",
         "hgroup", "figcaption", "summary", "dialog",  "br"};
-    for (const char* name : Names)
-        if (n == QByteArrayView(name)) return true;
-    return false;
+    return isOneOf(n, Names);
 }
 // Elements whose content is not cut: raw text, or text a browser shows as it stands.
 bool isRawName(QByteArrayView n) {
     static const char* const Names[] = {"script", "style",   "textarea", "title",    "xmp",
                                         "iframe", "noembed", "noframes", "noscript", "template",
                                         "pre",    "listing", "plaintext"};
-    for (const char* name : Names)
-        if (n == QByteArrayView(name)) return true;
-    return false;
+    return isOneOf(n, Names);
 }
 // Elements that are never left open in a way that counts: void elements and those
 // whose end tag may be left out.
@@ -297,17 +300,13 @@ bool opensNothing(QByteArrayView n) {
         "dt",     "dd",       "tr",       "td",     "th",    "tbody", "thead",    "tfoot",
         "option", "optgroup", "colgroup", "html",   "head",  "body",  "basefont", "bgsound",
         "keygen", "image",    "frame",    "isindex"};
-    for (const char* name : Names)
-        if (n == QByteArrayView(name)) return true;
-    return false;
+    return isOneOf(n, Names);
 }
 bool isFormattingName(QByteArrayView n) {
     static const char* const Names[] = {"a",  "b",    "big",  "code",  "em",     "font",
                                         "i",  "nobr", "s",    "small", "strike", "strong",
                                         "tt", "u",    "span", "sub",   "sup"};
-    for (const char* name : Names)
-        if (n == QByteArrayView(name)) return true;
-    return false;
+    return isOneOf(n, Names);
 }
 
 class CutFinder {
