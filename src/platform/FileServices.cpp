@@ -28,18 +28,22 @@ QString firstMatch(const QString& folder, const QString& pattern) {
     return names.isEmpty() ? QString() : names.first();
 }
 
-bool markedReadOnly(const QString& path) {
-    const QFileInfo info(path);
+namespace {
+bool noWriteBits(const QFileInfo& info) {
     constexpr QFileDevice::Permissions anyWrite =
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.isFile() && (info.permissions() & anyWrite) == 0;
+    return (info.permissions() & anyWrite) == 0;
+}
+} // namespace
+
+bool markedReadOnly(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && noWriteBits(info);
 }
 
 bool folderMarkedReadOnly(const QString& path) {
     const QFileInfo info(path);
-    constexpr QFileDevice::Permissions anyWrite =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.isDir() && (info.permissions() & anyWrite) == 0;
+    return info.isDir() && noWriteBits(info);
 }
 
 QString join(const QString& folder, const QString& name) {
